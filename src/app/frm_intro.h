@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// The splash window: the title picture, centred, for two seconds. It handles
+// no input; when its timer fires it unloads itself and shows the main window.
+class FrmIntro : public QWidget {
+    Q_OBJECT
+
+public:
+    FrmIntro();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void Load();
+    void Timewait_Timer();
+
+    QTimer *m_timewait;
+    QLabel *m_image1;
+    bool m_unloading = false;
+};

@@ -1,0 +1,225 @@
+#include "frm_main.h"
+
+#include "centre/place.h"
+#include "main_layout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The button code a release reports: 1 left, 2 right, 4 middle.
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+constexpr int kRightButton = 2;
+
+} // namespace
+
+FrmMain::FrmMain(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("FrmMain");
+    setWindowTitle("Quorvane Strategy Guide");
+    buildControls();
+    buildMenus();
+    // The client area keeps its size below the menu bar as Qt lays it out.
+    const int clientWidth = ui::toPixels(ui::kClientWidth);
+    int barHeight = menuBar()->heightForWidth(clientWidth);
+    if (barHeight < 0)
+        barHeight = menuBar()->sizeHint().height();
+    setFixedSize(clientWidth, ui::toPixels(ui::kClientHeight) + barHeight);
+    Load();
+}
+
+void FrmMain::buildControls() {
+    m_client = new QWidget(this);
+    m_client->setObjectName("client");
+    m_client->setAccessibleName("Quorvane Strategy Guide");
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    for (const ui::ControlRow &row : ui::kMainControls) {
+        QWidget *container = row.container.empty() ? m_client : m_controls.value(qs(row.container));
+        QWidget *control = nullptr;
+        switch (row.kind) {
+        case ui::Kind::Frame:
+            control = new QGroupBox(qs(row.caption), container);
+            control->setAccessibleName(qs(row.caption));
+            break;
+        case ui::Kind::Picture: {
+            auto *picture = new QLabel(container);
+            picture->setPixmap(QPixmap::fromImage(art::render(row.picture)));
+            picture->setAccessibleName(qs(row.shows));
+            control = picture;
+            break;
+        }
+        case ui::Kind::Legend:
+        case ui::Kind::Text: {
+            auto *label = new QLabel(qs(row.caption), container);
+            label->setTextFormat(Qt::PlainText);
+            label->setAccessibleName(qs(row.caption));
+            control = label;
+            break;
+        }
+        }
+        control->setObjectName(qs(row.name));
+        control->setFocusPolicy(Qt::NoFocus);
+        control->setGeometry(ui::toPixels(row));
+        if (!row.tooltip.empty()) {
+            control->setToolTip(qs(row.tooltip));
+            control->setAccessibleDescription(qs(row.tooltip));
+        }
+        if (row.kind == ui::Kind::Legend)
+            control->adjustSize();
+        if (row.kind == ui::Kind::Text) {
+            m_lbltxt = static_cast<QLabel *>(control);
+            m_lbltxt->setWordWrap(true);
+            m_lbltxt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            m_lbltxt->setAutoFillBackground(true);
+        }
+        if (!row.visibleAtStart)
+            control->hide();
+        // Every surface consumes its releases; those with the rule also act on them.
+        control->installEventFilter(this);
+        m_controls.insert(qs(row.name), control);
+    }
+    m_framemap = static_cast<QGroupBox *>(m_controls.value("Framemap"));
+}
+
+void FrmMain::buildMenus() {
+    menuBar()->setNativeMenuBar(false);
+    QMenu *open[4] = {nullptr, nullptr, nullptr, nullptr}; // the submenu at each level
+    for (std::size_t i = 0; i < ui::kMenus.size(); ++i) {
+        const ui::MenuRow &row = ui::kMenus[i];
+        const bool hasSubmenu = i + 1 < ui::kMenus.size() && ui::kMenus[i + 1].level > row.level;
+        QAction *action = nullptr;
+        if (hasSubmenu) {
+            QMenu *menu = row.level == 1 ? menuBar()->addMenu(qs(row.caption))
+                                         : open[row.level - 1]->addMenu(qs(row.caption));
+            menu->setObjectName(qs(row.name));
+            open[row.level] = menu;
+            action = menu->menuAction();
+        } else {
+            action = open[row.level - 1]->addAction(qs(row.caption));
+        }
+        action->setObjectName(qs(row.name));
+        if (!row.shortcut.empty())
+            action->setShortcut(QKeySequence::fromString(qs(row.shortcut)));
+        m_items.insert(qs(row.name), action);
+    }
+    m_gotoMenu = findChild<QMenu *>("mnuGoto");
+
+    for (const guide::PageRow &page : guide::kGotoPages) {
+        QAction *item = m_items.value(qs(page.item));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, &page] { showGotoPage(page); });
+    }
+    m_items.value("mnuIntro")->setChecked(true);
+
+    for (const guide::CheatRow &cheat : guide::cheatPages())
+        connect(m_items.value(qs(cheat.item)), &QAction::triggered, this,
+                [this, &cheat] { runCheat(cheat); });
+
+    connect(m_items.value("mnuExit"), &QAction::triggered, this, [] { QCoreApplication::quit(); });
+}
+
+void FrmMain::Load() {
+    centre::centreOnScreen(this);
+    CheatWarned = false;
+    CurPage = guide::PageIntro;
+    setPageText(guide::kIntroText);
+}
+
+void FrmMain::UpdatePageView() {
+    const guide::PageCode page = CurPage;
+    const std::optional<guide::PageView> view = guide::viewFor(page);
+    if (!view)
+        return;
+    for (std::string_view name : guide::kMapPictures)
+        m_controls.value(qs(name))->setVisible(name == view->picture);
+    for (std::string_view name : guide::kGotoItems)
+        m_items.value(qs(name))->setChecked(name == view->checkedItem);
+}
+
+void FrmMain::showGotoPage(const guide::PageRow &row) {
+    m_framemap->setTitle(qs(row.frameCaption));
+    CurPage = row.code;
+    setPageText(row.text);
+    UpdatePageView();
+}
+
+void FrmMain::runCheat(const guide::CheatRow &row) {
+    if (!guide::passCheatGate(CheatWarned, [this] { return m_askCheat(this); }))
+        return;
+    if (row.showsCheatPage) {
+        CurPage = guide::PageCheat;
+        UpdatePageView();
+    }
+    for (std::string_view name : guide::kClearedByCheat)
+        m_items.value(qs(name))->setChecked(false);
+    if (row.disablesItself)
+        m_items.value(qs(row.item))->setEnabled(false);
+    setPageText(row.text);
+    m_framemap->setTitle("Map");
+}
+
+bool FrmMain::askWithWarningBox(FrmMain *window) {
+    QMessageBox box(QMessageBox::NoIcon, qs(guide::kWarningTitle), qs(guide::kWarningPrompt),
+                    QMessageBox::Yes | QMessageBox::No, window);
+    box.setObjectName("CheatWarning");
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void FrmMain::setPageText(std::string_view text) {
+    // The label breaks lines at LF; the CR of each CR LF would only add an empty line.
+    QString shown = qs(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_lbltxt->setText(shown);
+}
+
+void FrmMain::popUpGotoMenu() { m_gotoMenu->exec(QCursor::pos()); }
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QMainWindow::eventFilter(watched, event);
+    // The release goes to the surface where the button went down.
+    const auto *release = static_cast<QMouseEvent *>(event);
+    bool rule = watched == m_client;
+    for (const ui::ControlRow &row : ui::kMainControls)
+        if (watched == m_controls.value(qs(row.name)))
+            rule = row.opensGotoMenu;
+    if (rule && buttonCode(release->button()) == kRightButton)
+        popUpGotoMenu();
+    return true;
+}
+
+void FrmMain::closeEvent(QCloseEvent *event) {
+    // No other window is left once the main window closes.
+    event->accept();
+    QCoreApplication::quit();
+}

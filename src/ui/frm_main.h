@@ -1,0 +1,59 @@
+#pragma once
+
+#include "guide/cheats.h"
+#include "guide/pages.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QGroupBox;
+
+// The guide's working window: the map frame, the legend, the page text and
+// the menus. It owns all of the program's run-time state.
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit FrmMain(QWidget *parent = nullptr);
+
+    // Asks the user whether to cheat and returns true for Yes. The window's own
+    // warning box by default; a test may put its own answer in its place.
+    using CheatQuestion = std::function<bool(FrmMain *)>;
+    void setCheatQuestion(CheatQuestion question) { m_askCheat = std::move(question); }
+
+    // The warning box the window shows before the first cheat of a run.
+    static bool askWithWarningBox(FrmMain *window);
+
+    // Read-only views of the page state, for tests and screen readers.
+    guide::PageCode curPage() const { return CurPage; }
+    bool cheatWarned() const { return CheatWarned; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void Load();
+    void UpdatePageView();
+    void showGotoPage(const guide::PageRow &row);
+    void runCheat(const guide::CheatRow &row);
+    void setPageText(std::string_view text);
+    void popUpGotoMenu();
+
+    guide::PageCode CurPage = guide::PageIntro;
+    bool CheatWarned = false; // set before the answer: a No still counts as warned
+
+    CheatQuestion m_askCheat = &FrmMain::askWithWarningBox;
+    QWidget *m_client = nullptr;
+    QGroupBox *m_framemap = nullptr;
+    QLabel *m_lbltxt = nullptr;
+    QMenu *m_gotoMenu = nullptr;
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QAction *> m_items;
+};
