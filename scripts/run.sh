@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the guide and starts it.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$top/scripts/setup.sh"
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build" --parallel "$(nproc)" --target quorvane-guide
+exec "$top/build/quorvane-guide"
