@@ -1,8 +1,8 @@
 #include "frm_intro.h"
 
+#include "ui/look.h"
+
 #include <QApplication>
-#include <QFont>
-#include <QStyleFactory>
 
 int main(int, char **argv) {
     // The toolkit gets only the program's name: no argument changes what it does.
@@ -10,8 +10,7 @@ int main(int, char **argv) {
     char *args[] = {argv[0], nullptr};
     QApplication app(argc, args);
     QApplication::setQuitOnLastWindowClosed(false); // the main window ends the program
-    QApplication::setStyle(QStyleFactory::create("Windows"));
-    QApplication::setFont(QFont("DejaVu Sans", 8));
+    ui::applyLook();
 
     auto *intro = new FrmIntro;
     intro->show();

@@ -8,14 +8,14 @@
 namespace guide::texts {
 
 inline constexpr std::string_view kIntro =
-    "Hi there, I'm the guy who made Quorvane, and welcome to my electronic strategy guide for "
-    "it! This little program is for all of you who are having a hard time getting through the "
-    "game, or who just plain stink at it. Go ahead and browse around all you like. But be "
-    "warned: using this thing to your advantage will dramatically reduce the fun of the game...";
+    "Hi there, and welcome to my electronic strategy guide for Quorvane! I made the game, and I "
+    "wrote this program for all of you who have a hard time getting through it, or who just "
+    "plain stink at it. Go ahead and browse around. But be warned: using this thing to your "
+    "advantage will dramatically reduce the fun of the game...";
 
 inline constexpr std::string_view kChap1 =
-    "Sadly, this is the only chapter of the whole game where you can go shopping, so stock up "
-    "before you go on to chapter 3. In the full version of the game you can move back and forth "
+    "Sadly, this is the only chapter of the game where you can go shopping, so stock up before "
+    "you go on to chapter 3. In the full version of the game you can move back and forth "
     "between chapter 1 and chapter 2.";
 
 inline constexpr std::string_view kChap2 =

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +44,7 @@ FrmMain::FrmMain(QWidget *parent)
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("FrmMain");
     setWindowTitle("Quorvane Strategy Guide");
+    setWindowIcon(QIcon(QPixmap::fromImage(art::icon()))); // this window only: the splash has none
     buildControls();
     buildMenus();
     // The client area keeps its size below the menu bar as Qt lays it out.
@@ -196,10 +198,8 @@ bool FrmMain::askWithWarningBox(FrmMain *window) {
 }
 
 void FrmMain::setPageText(std::string_view text) {
-    // The label breaks lines at LF; the CR of each CR LF would only add an empty line.
-    QString shown = qs(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_lbltxt->setText(shown);
+    // A CR LF starts a new line in the label, with no empty line between.
+    m_lbltxt->setText(qs(text));
 }
 
 void FrmMain::popUpGotoMenu() { m_gotoMenu->exec(QCursor::pos()); }
