@@ -84,9 +84,9 @@ void centreOnScreen(QWidget *window) {
     const QRect display = screen ? screen->geometry() : QRect(0, 0, 0, 0);
     const QMargins frame = frameExtents(window);
     const QSize outer = window->size().grownBy(frame);
-    const TwipPoint at = centredTopLeft(
-        display.width() * kTwipsPerPixel, display.height() * kTwipsPerPixel,
-        outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
+    const TwipPoint at =
+        centredTopLeft(display.width() * kTwipsPerPixel, display.height() * kTwipsPerPixel,
+                       outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
     // Before the first show Qt places the client area, so step in by the frame.
     window->move(display.left() + twipsToPixel(at.left) + frame.left(),
                  display.top() + twipsToPixel(at.top) + frame.top());

@@ -11,8 +11,8 @@ struct Assignment {
     int value;
     int element;
 };
-constexpr std::array<Assignment, 8> kMagicAssignments{{
-    {1, 17}, {1, 19}, {1, 21}, {1, 23}, {10, 18}, {20, 20}, {30, 22}, {40, 24}}};
+constexpr std::array<Assignment, 8> kMagicAssignments{
+    {{1, 17}, {1, 19}, {1, 21}, {1, 23}, {10, 18}, {20, 20}, {30, 22}, {40, 24}}};
 
 } // namespace
 

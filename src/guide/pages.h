@@ -24,9 +24,9 @@ inline constexpr PageCode PageCheat = 8; // shared by every cheat page
 // The seven map pictures stacked in the map frame, and the eight Goto items.
 inline constexpr std::array<std::string_view, 7> kMapPictures{
     "PicChap1", "PicChap2", "PicChap3", "PicChap4", "PicChap5", "PicBoss1", "PicBlank"};
-inline constexpr std::array<std::string_view, 8> kGotoItems{
-    "mnuIntro", "mnuChap1", "mnuChap2", "mnuChap3",
-    "mnuChap3Boss", "mnuChap4", "mnuChap5", "mnuFinChap"};
+inline constexpr std::array<std::string_view, 8> kGotoItems{"mnuIntro", "mnuChap1",     "mnuChap2",
+                                                            "mnuChap3", "mnuChap3Boss", "mnuChap4",
+                                                            "mnuChap5", "mnuFinChap"};
 
 // What a page code shows: the one visible map picture and the Goto item that
 // carries the check mark (empty when none does).

@@ -145,7 +145,7 @@ void FrmMain::buildMenus() {
         connect(m_items.value(qs(cheat.item)), &QAction::triggered, this,
                 [this, &cheat] { runCheat(cheat); });
 
-    connect(m_items.value("mnuExit"), &QAction::triggered, this, [] { QCoreApplication::quit(); });
+    connect(m_items.value("mnuExit"), &QAction::triggered, this, [] { QCoreApplication::exit(0); });
 }
 
 void FrmMain::Load() {
@@ -202,7 +202,9 @@ void FrmMain::setPageText(std::string_view text) {
     m_lbltxt->setText(qs(text));
 }
 
-void FrmMain::popUpGotoMenu() { m_gotoMenu->exec(QCursor::pos()); }
+void FrmMain::popUpGotoMenu() {
+    m_gotoMenu->exec(QCursor::pos());
+}
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::MouseButtonRelease)
@@ -221,5 +223,5 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event) {
 void FrmMain::closeEvent(QCloseEvent *event) {
     // No other window is left once the main window closes.
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }

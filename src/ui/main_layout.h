@@ -20,14 +20,14 @@ enum class Kind {
 struct ControlRow {
     std::string_view name;
     Kind kind;
-    std::string_view container; // empty: the window's client area
+    std::string_view container;   // empty: the window's client area
     int left, top, width, height; // twips, from the container's top-left corner
     std::string_view caption;     // frames and labels
     std::string_view tooltip;
-    std::string_view shows;       // what a picture shows, for screen readers
-    art::Picture picture;         // pictures only
+    std::string_view shows; // what a picture shows, for screen readers
+    art::Picture picture;   // pictures only
     bool visibleAtStart;
-    bool opensGotoMenu;           // carries the right-button rule
+    bool opensGotoMenu; // carries the right-button rule
 };
 
 extern const std::array<ControlRow, 19> kMainControls;
@@ -37,7 +37,9 @@ inline constexpr int kClientWidth = 6030;
 inline constexpr int kClientHeight = 4275;
 
 inline constexpr int kTwipsPerPixel = 15;
-constexpr int toPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int toPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
 constexpr QRect toPixels(const ControlRow &row) {
     return {toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height)};
 }

@@ -11,7 +11,9 @@ using namespace guide;
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 const PageRow *row(std::string_view item) {
     for (const PageRow &r : kGotoPages)
@@ -51,15 +53,24 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("introduction: blank map, intro checked") << 0 << "PicBlank" << "mnuIntro";
-        QTest::newRow("chapter 1") << 1 << "PicChap1" << "mnuChap1";
-        QTest::newRow("chapter 2") << 2 << "PicChap2" << "mnuChap2";
-        QTest::newRow("chapter 3") << 3 << "PicChap3" << "mnuChap3";
-        QTest::newRow("chapter 4") << 4 << "PicChap4" << "mnuChap4";
-        QTest::newRow("chapter 5") << 5 << "PicChap5" << "mnuChap5";
-        QTest::newRow("boss: PicBoss1, mnuChap3Boss") << 6 << "PicBoss1" << "mnuChap3Boss";
-        QTest::newRow("final chapter: blank map, final checked") << 7 << "PicBlank" << "mnuFinChap";
-        QTest::newRow("cheat page: blank map, nothing checked") << 8 << "PicBlank" << "";
+        QTest::newRow("introduction: blank map, intro checked") << 0 << "PicBlank"
+                                                                << "mnuIntro";
+        QTest::newRow("chapter 1") << 1 << "PicChap1"
+                                   << "mnuChap1";
+        QTest::newRow("chapter 2") << 2 << "PicChap2"
+                                   << "mnuChap2";
+        QTest::newRow("chapter 3") << 3 << "PicChap3"
+                                   << "mnuChap3";
+        QTest::newRow("chapter 4") << 4 << "PicChap4"
+                                   << "mnuChap4";
+        QTest::newRow("chapter 5") << 5 << "PicChap5"
+                                   << "mnuChap5";
+        QTest::newRow("boss: PicBoss1, mnuChap3Boss") << 6 << "PicBoss1"
+                                                      << "mnuChap3Boss";
+        QTest::newRow("final chapter: blank map, final checked") << 7 << "PicBlank"
+                                                                 << "mnuFinChap";
+        QTest::newRow("cheat page: blank map, nothing checked") << 8 << "PicBlank"
+                                                                << "";
     }
     void pageView() {
         QFETCH(int, code);
@@ -94,10 +105,11 @@ private slots:
         QTest::newRow("chapter 1") << 1 << "mnuChap1" << 1 << "Forest Frontier";
         QTest::newRow("chapter 2") << 2 << "mnuChap2" << 2 << "The Cave";
         QTest::newRow("chapter 3") << 3 << "mnuChap3" << 3 << "Forever Plain";
-        QTest::newRow("boss stands fifth with code 6") << 4 << "mnuChap3Boss" << 6 << "Chapter 3 Boss";
+        QTest::newRow("boss stands fifth with code 6")
+            << 4 << "mnuChap3Boss" << 6 << "Chapter 3 Boss";
         QTest::newRow("chapter 4") << 5 << "mnuChap4" << 4 << "Into Kethmoor";
-        QTest::newRow("chapter 5 caption differs from its menu") << 6 << "mnuChap5" << 5
-                                                                 << "Return to Plain";
+        QTest::newRow("chapter 5 caption differs from its menu")
+            << 6 << "mnuChap5" << 5 << "Return to Plain";
         QTest::newRow("final chapter") << 7 << "mnuFinChap" << 7 << "Morvax's Ambition";
     }
     void gotoPagesInMenuOrder() {
@@ -113,9 +125,7 @@ private slots:
         QCOMPARE(qs(viewFor(r.code)->checkedItem), item);
     }
 
-    void introductionIsOneText() {
-        QCOMPARE(row("mnuIntro")->text.data(), kIntroText.data());
-    }
+    void introductionIsOneText() { QCOMPARE(row("mnuIntro")->text.data(), kIntroText.data()); }
 
     void chapterFourTextIsExact() {
         QCOMPARE(qs(row("mnuChap4")->text),
@@ -128,62 +138,113 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("facts");
         QTest::addColumn<int>("designedLength");
-        QTest::newRow("introduction")
-            << qs(kIntroText)
-            << QStringList{"welcome", "my electronic strategy guide", "Quorvane",
-                           "I made the game", "hard time", "stink", "browse around", "advantage",
-                           "dramatically reduce the fun", "..."}
-            << 315;
+        QTest::newRow("introduction") << qs(kIntroText)
+                                      << QStringList{"welcome",
+                                                     "my electronic strategy guide",
+                                                     "Quorvane",
+                                                     "I made the game",
+                                                     "hard time",
+                                                     "stink",
+                                                     "browse around",
+                                                     "advantage",
+                                                     "dramatically reduce the fun",
+                                                     "..."}
+                                      << 315;
         QTest::newRow("chapter 1")
             << qs(row("mnuChap1")->text)
-            << QStringList{"only chapter", "shop", "stock up", "chapter 3", "full version",
-                           "back and forth", "chapter 1", "chapter 2"}
+            << QStringList{"only chapter", "shop",           "stock up",  "chapter 3",
+                           "full version", "back and forth", "chapter 1", "chapter 2"}
             << 190;
-        QTest::newRow("chapter 2")
-            << qs(row("mnuChap2")->text)
-            << QStringList{"level 3 or higher", "cave", "treasures", "items", "money",
-                           "collect", "Before you leave the cave", "back a chapter",
-                           "at least one magic spell"}
-            << 285;
+        QTest::newRow("chapter 2") << qs(row("mnuChap2")->text)
+                                   << QStringList{"level 3 or higher",
+                                                  "cave",
+                                                  "treasures",
+                                                  "items",
+                                                  "money",
+                                                  "collect",
+                                                  "Before you leave the cave",
+                                                  "back a chapter",
+                                                  "at least one magic spell"}
+                                   << 285;
         QTest::newRow("chapter 3")
             << qs(row("mnuChap3")->text)
-            << QStringList{"new member", "Wistella", "joined", "heal", "useful in battles",
-                           "chapter 3", "level 12!!"}
+            << QStringList{"new member",        "Wistella",  "joined",    "heal",
+                           "useful in battles", "chapter 3", "level 12!!"}
             << 190;
-        QTest::newRow("boss")
-            << qs(row("mnuChap3Boss")->text)
-            << QStringList{"Wh-wh-", "first battle", "boss", "pure strength", "Regular attacks",
-                           "slight resistance against physical attacks", "magic",
-                           "level 12 or lower", "not impossible", "level 18 or higher",
-                           "2 magic spells"}
-            << 405;
-        QTest::newRow("chapter 5")
-            << qs(row("mnuChap5")->text)
-            << QStringList{"Run, Orin", "running effect", "awesome?", "returned to the plain",
-                           "nothing", "different except the enemies", "level 25 or higher",
-                           "all the magic spells"}
-            << 200;
-        QTest::newRow("final chapter")
-            << qs(row("mnuFinChap")->text)
-            << QStringList{"Wooooo", "last chapter", "Morvax", "evil sorcerer", "careful",
-                           "ancient book", "most powerful magic", "\r\n", "resistant to almost "
-                           "everything", "kill him", "survive", "\r\n", "pisses Orin off",
-                           "really awesome", "(", "some other series?)", "mystic knight",
-                           "practically invincible", "flick away", "strongest magic",
-                           "little finger", "Enjoy tormenting Morvax", "new-found power"}
-            << 620;
-        QTest::newRow("levels cheat")
-            << qs(cheat("mnuLevel")->text)
-            << QStringList{"before you enter a battle", "''Press Enter...''", "''2nd''",
-                           "''STAT''", "GAME", "''1->GAME(9)''", "-> sign", "next to the key 1",
-                           "GAME2", "GAME3", "chapter 3", "NEVER", "GAME4!!!"}
-            << 320;
-        QTest::newRow("money cheat")
-            << qs(cheat("mnuMoola")->text)
-            << QStringList{"before you enter a battle", "''Press Enter...''", "''2nd''",
-                           "''STAT''", "GAME4", "''999999->GAME4(5)''", "-> sign",
-                           "next to the key 1"}
-            << 240;
+        QTest::newRow("boss") << qs(row("mnuChap3Boss")->text)
+                              << QStringList{"Wh-wh-",
+                                             "first battle",
+                                             "boss",
+                                             "pure strength",
+                                             "Regular attacks",
+                                             "slight resistance against physical attacks",
+                                             "magic",
+                                             "level 12 or lower",
+                                             "not impossible",
+                                             "level 18 or higher",
+                                             "2 magic spells"}
+                              << 405;
+        QTest::newRow("chapter 5") << qs(row("mnuChap5")->text)
+                                   << QStringList{"Run, Orin",
+                                                  "running effect",
+                                                  "awesome?",
+                                                  "returned to the plain",
+                                                  "nothing",
+                                                  "different except the enemies",
+                                                  "level 25 or higher",
+                                                  "all the magic spells"}
+                                   << 200;
+        QTest::newRow("final chapter") << qs(row("mnuFinChap")->text)
+                                       << QStringList{"Wooooo",
+                                                      "last chapter",
+                                                      "Morvax",
+                                                      "evil sorcerer",
+                                                      "careful",
+                                                      "ancient book",
+                                                      "most powerful magic",
+                                                      "\r\n",
+                                                      "resistant to almost "
+                                                      "everything",
+                                                      "kill him",
+                                                      "survive",
+                                                      "\r\n",
+                                                      "pisses Orin off",
+                                                      "really awesome",
+                                                      "(",
+                                                      "some other series?)",
+                                                      "mystic knight",
+                                                      "practically invincible",
+                                                      "flick away",
+                                                      "strongest magic",
+                                                      "little finger",
+                                                      "Enjoy tormenting Morvax",
+                                                      "new-found power"}
+                                       << 620;
+        QTest::newRow("levels cheat") << qs(cheat("mnuLevel")->text)
+                                      << QStringList{"before you enter a battle",
+                                                     "''Press Enter...''",
+                                                     "''2nd''",
+                                                     "''STAT''",
+                                                     "GAME",
+                                                     "''1->GAME(9)''",
+                                                     "-> sign",
+                                                     "next to the key 1",
+                                                     "GAME2",
+                                                     "GAME3",
+                                                     "chapter 3",
+                                                     "NEVER",
+                                                     "GAME4!!!"}
+                                      << 320;
+        QTest::newRow("money cheat") << qs(cheat("mnuMoola")->text)
+                                     << QStringList{"before you enter a battle",
+                                                    "''Press Enter...''",
+                                                    "''2nd''",
+                                                    "''STAT''",
+                                                    "GAME4",
+                                                    "''999999->GAME4(5)''",
+                                                    "-> sign",
+                                                    "next to the key 1"}
+                                     << 240;
     }
     void textFacts() {
         QFETCH(QString, text);
@@ -211,15 +272,19 @@ private slots:
     }
 
     void moviesTextIsExact() {
-        QCOMPARE(qs(cheat("mnuMovies")->text), QString("Are you kiddin?! I'm not going to tell ya!"));
+        QCOMPARE(qs(cheat("mnuMovies")->text),
+                 QString("Are you kiddin?! I'm not going to tell ya!"));
     }
 
     void magicPages_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("list");
-        QTest::newRow("Orin edits GAME") << "mnuOrinMagic" << "GAME";
-        QTest::newRow("Dask edits GAME2") << "mnuDaskmag" << "GAME2";
-        QTest::newRow("Wistella edits GAME3") << "mnuWistellaMagic" << "GAME3";
+        QTest::newRow("Orin edits GAME") << "mnuOrinMagic"
+                                         << "GAME";
+        QTest::newRow("Dask edits GAME2") << "mnuDaskmag"
+                                          << "GAME2";
+        QTest::newRow("Wistella edits GAME3") << "mnuWistellaMagic"
+                                              << "GAME3";
     }
     void magicPages() {
         QFETCH(QString, item);
@@ -227,17 +292,18 @@ private slots:
         const QString text = qs(cheat(item.toStdString())->text);
         const QStringList lines = text.split("\r\n");
         QCOMPARE(lines.size(), 10);
-        const QStringList expected{
-            "1->" + list + "(17)",  "1->" + list + "(19)",  "1->" + list + "(21)",
-            "1->" + list + "(23)",  "10->" + list + "(18)", "20->" + list + "(20)",
-            "30->" + list + "(22)", "40->" + list + "(24)"};
+        const QStringList expected{"1->" + list + "(17)",  "1->" + list + "(19)",
+                                   "1->" + list + "(21)",  "1->" + list + "(23)",
+                                   "10->" + list + "(18)", "20->" + list + "(20)",
+                                   "30->" + list + "(22)", "40->" + list + "(24)"};
         QCOMPARE(lines.mid(1, 8), expected);
         QCOMPARE(lines.last(), QString("Notice that the ''->'' sign is found near the key 1."));
         const QString header = lines.first();
         QVERIFY(header.endsWith(':'));
         QString missing;
-        QVERIFY2(inOrder(header, {"''Press Enter...''", "''2nd''", "''STAT''", "List manager",
-                                  "toggle down", " " + list + " ", "enter", "modify"},
+        QVERIFY2(inOrder(header,
+                         {"''Press Enter...''", "''2nd''", "''STAT''", "List manager",
+                          "toggle down", " " + list + " ", "enter", "modify"},
                          &missing),
                  qPrintable(missing));
         for (const QString &line : lines)
@@ -254,8 +320,8 @@ private slots:
     }
 
     void cheatRowsInMenuOrder() {
-        const QStringList items{"mnuLevel", "mnuOrinMagic", "mnuDaskmag", "mnuWistellaMagic",
-                                "mnuMoola", "mnuMovies"};
+        const QStringList items{"mnuLevel",         "mnuOrinMagic", "mnuDaskmag",
+                                "mnuWistellaMagic", "mnuMoola",     "mnuMovies"};
         const QList<bool> showsCheatPage{true, false, false, true, true, true};
         QStringList got;
         QList<bool> shows;
