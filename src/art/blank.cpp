@@ -1,8 +1,57 @@
 #include "drawings.h"
-#include "placeholder.h"
+#include "lettering.h"
+
+#include <array>
 
 namespace art::detail {
 
-QImage blankPicture() { return placeholder(113, 128, qRgb(255, 255, 255)); }
+namespace {
+
+constexpr int kWidth = 113;
+constexpr int kHeight = 128;
+
+// Ink coverage (out of 16 samples) to colour: solid black, then the three
+// greys that smooth the edges, then paper.
+QRgb shade(int coverage) {
+    static constexpr std::array<QRgb, 5> kShades = {qRgb(255, 255, 255), qRgb(191, 191, 191),
+                                                    qRgb(159, 159, 159), qRgb(127, 127, 127),
+                                                    qRgb(0, 0, 0)};
+    if (coverage >= 12)
+        return kShades[4];
+    return kShades[static_cast<size_t>(coverage / 3)];
+}
+
+} // namespace
+
+// "Map not" over "selected" in a slanted serif hand, inside the maps' frame.
+QImage blankPicture() {
+    TextStyle style;
+    style.scale = 0.125; // capitals 13 px
+    style.slant = 0.22;
+    style.tracking = 10;
+    style.weight = 1.1;
+
+    Ink ink(kWidth, kHeight, 4);
+    const struct {
+        const char *text;
+        double baseline;
+    } lines[] = {{"Map not", 60.4}, {"selected", 81.3}};
+    for (const auto &line : lines) {
+        const QString text = QString::fromLatin1(line.text);
+        // Centre the line, allowing for the slant, which leans it right by
+        // about half its x-height.
+        const double x = (kWidth - textWidth(text, style)) / 2 - style.slant * 40 * style.scale;
+        drawText(ink, text, x, line.baseline, style);
+    }
+
+    QImage image(kWidth, kHeight, QImage::Format_RGB888);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool border = x < 2 || y < 2 || x >= kWidth - 2 || y >= kHeight - 2;
+            image.setPixel(x, y, border ? qRgb(0, 0, 0) : shade(ink.coverage(x, y)));
+        }
+    }
+    return image;
+}
 
 } // namespace art::detail
