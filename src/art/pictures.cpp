@@ -64,6 +64,8 @@ const char *pictureName(Picture picture) {
     return "";
 }
 
-QImage icon() { return detail::iconImage(); }
+QImage icon() {
+    return detail::iconImage();
+}
 
 } // namespace art

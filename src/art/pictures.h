@@ -9,24 +9,24 @@
 namespace art {
 
 enum class Picture {
-    Splash,   // Image1, 188 x 239
-    Shop,     // the legend markers, 11 x 9
+    Splash, // Image1, 188 x 239
+    Shop,   // the legend markers, 11 x 9
     Treasure,
     Entrance,
     Exit,
-    Blank,    // the "Map not selected" picture, 113 x 128
-    Chap1,    // the chapter maps, 113 x 128
+    Blank, // the "Map not selected" picture, 113 x 128
+    Chap1, // the chapter maps, 113 x 128
     Chap2,
     Chap3,
     Chap4,
     Chap5,
-    Boss,     // the chapter 3 boss, 113 x 128
+    Boss, // the chapter 3 boss, 113 x 128
 };
 
-inline constexpr Picture kAllPictures[] = {
-    Picture::Splash, Picture::Shop,  Picture::Treasure, Picture::Entrance,
-    Picture::Exit,   Picture::Blank, Picture::Chap1,    Picture::Chap2,
-    Picture::Chap3,  Picture::Chap4, Picture::Chap5,    Picture::Boss};
+inline constexpr Picture kAllPictures[] = {Picture::Splash,   Picture::Shop,  Picture::Treasure,
+                                           Picture::Entrance, Picture::Exit,  Picture::Blank,
+                                           Picture::Chap1,    Picture::Chap2, Picture::Chap3,
+                                           Picture::Chap4,    Picture::Chap5, Picture::Boss};
 
 // A 24-bit picture (QImage::Format_RGB888).
 QImage render(Picture picture);
