@@ -1,11 +1,38 @@
 #include "drawings.h"
-#include "placeholder.h"
+#include "marker_shapes.h"
 
 namespace art::detail {
 
-QImage shopMarker() { return placeholder(11, 9, qRgb(192, 192, 192)); }
-QImage treasureMarker() { return placeholder(11, 9, qRgb(192, 192, 192)); }
-QImage entranceMarker() { return placeholder(11, 9, qRgb(192, 192, 192)); }
-QImage exitMarker() { return placeholder(11, 9, qRgb(192, 192, 192)); }
+namespace {
+
+// Turns a marker's rows of characters into its 24-bit picture.
+QImage fromRows(const MarkerRows &rows) {
+    QImage image(kMarkerWidth, kMarkerHeight, QImage::Format_RGB888);
+    for (int y = 0; y < kMarkerHeight; ++y) {
+        uchar *pixel = image.scanLine(y);
+        for (int x = 0; x < kMarkerWidth; ++x) {
+            const uchar level = rows[y][x] == '#' ? 0 : 192;
+            *pixel++ = level;
+            *pixel++ = level;
+            *pixel++ = level;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QImage shopMarker() {
+    return fromRows(kShopRows);
+}
+QImage treasureMarker() {
+    return fromRows(kTreasureRows);
+}
+QImage entranceMarker() {
+    return fromRows(kEntranceRows);
+}
+QImage exitMarker() {
+    return fromRows(kExitRows);
+}
 
 } // namespace art::detail
