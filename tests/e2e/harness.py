@@ -1,0 +1,479 @@
+"""A private desktop for end-to-end runs of the guide.
+
+Each run gets its own X server (Xvfb on a free display), window manager
+(openbox), D-Bus session bus and XDG_RUNTIME_DIR, and ends every process it
+started, whatever happens. The program is watched only from outside: window
+properties, geometry, input sent through the X server, screenshots and its exit
+status.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+POLL = 0.01
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(predicate, timeout, what):
+    """Polls predicate until it returns a true value; returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(POLL)
+
+
+def stays(predicate, duration, what):
+    """Polls predicate for duration seconds; fails as soon as it turns false."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not predicate():
+            raise Failure(f"no longer true: {what}")
+        time.sleep(POLL)
+
+
+def _end_group(proc, grace=3.0):
+    """Ends a process started in its own session, and everything it started."""
+    if proc is None:
+        return
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        pass
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        pass
+
+
+def _prop_value(out, name):
+    """xprop prints NAME = VALUE or NAME: VALUE, and a note when NAME is not set."""
+    line = out.strip()
+    if not line.startswith(name):
+        return None
+    rest = line[len(name):]
+    match = re.match(r"(\([^)]*\))?(\s*=\s*|:\s*)(.*)$", rest, re.S)
+    if not match or "not found" in rest or "no such atom" in rest:
+        return None
+    return match.group(3).strip()
+
+
+class Geometry:
+    def __init__(self, x, y, width, height, viewable, override_redirect):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.viewable = viewable
+        self.override_redirect = override_redirect
+
+    def __repr__(self):
+        return f"{self.width}x{self.height}+{self.x}+{self.y}"
+
+
+class App:
+    """The program under test, started in its own process group."""
+
+    def __init__(self, desktop, argv, log):
+        self.desktop = desktop
+        self.log_path = log
+        self._log = open(log, "wb")
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(argv, env=desktop.env, stdin=subprocess.DEVNULL,
+                                     stdout=self._log, stderr=subprocess.STDOUT,
+                                     start_new_session=True, cwd=desktop.home)
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def elapsed(self):
+        return time.monotonic() - self.started
+
+    def wait_exit(self, timeout):
+        wait_until(lambda: not self.alive(), timeout, "the program to exit")
+        return self.proc.returncode
+
+    def output(self):
+        self._log.flush()
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def end(self):
+        _end_group(self.proc)
+        self._log.close()
+
+
+class Desktop:
+    """Xvfb + openbox + a session bus in a scratch directory."""
+
+    def __init__(self, width=1024, height=768, dbus=True):
+        self.width, self.height = width, height
+        self.use_dbus = dbus
+        self.procs = []
+        self.apps = []
+        self.tmp = tempfile.mkdtemp(prefix="quorvane-e2e-")
+        self.home = os.path.join(self.tmp, "home")
+        self.runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(self.home)
+        os.mkdir(self.runtime, 0o700)
+        os.chmod(self.runtime, 0o700)
+        self.env = {
+            "PATH": "/usr/bin:/bin",
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8",
+        }
+        for key in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if key in os.environ:
+                self.env[key] = os.environ[key]
+
+    # -- life cycle ---------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_x()
+            self._start_dbus()
+            self._start_wm()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _spawn(self, argv, **kw):
+        proc = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                start_new_session=True, **kw)
+        self.procs.append(proc)
+        return proc
+
+    def _start_x(self):
+        read_fd, write_fd = os.pipe()
+        log = open(os.path.join(self.tmp, "xvfb.log"), "wb")
+        self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                    pass_fds=(write_fd,), stdout=log, stderr=log)
+        os.close(write_fd)
+        data = b""
+        deadline = time.monotonic() + 20
+        os.set_blocking(read_fd, False)
+        while not data.endswith(b"\n"):
+            try:
+                chunk = os.read(read_fd, 64)
+                if chunk == b"":
+                    break
+                data += chunk
+            except BlockingIOError:
+                pass
+            check(time.monotonic() < deadline, "Xvfb did not report its display")
+            time.sleep(POLL)
+        os.close(read_fd)
+        check(data.strip().isdigit(), f"Xvfb gave no display number: {data!r}")
+        self.env["DISPLAY"] = ":" + data.strip().decode()
+
+    def _start_dbus(self):
+        if not self.use_dbus:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
+            return
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        line = bus.stdout.readline().decode().strip()
+        check(line, "dbus-daemon printed no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = line
+
+    def _start_wm(self):
+        log = open(os.path.join(self.tmp, "openbox.log"), "wb")
+        self._spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
+        wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
+                   "openbox to set _NET_SUPPORTING_WM_CHECK")
+
+    def launch(self, executable, wrapper=(), name="app"):
+        app = App(self, list(wrapper) + [executable],
+                  os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"))
+        self.apps.append(app)
+        return app
+
+    def close(self):
+        for app in reversed(self.apps):
+            app.end()
+        for proc in reversed(self.procs):
+            _end_group(proc)
+            if proc.stdout:
+                proc.stdout.close()
+        self.procs.clear()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # -- tools ---------------------------------------------------------------
+
+    def run(self, *argv, check_status=True, timeout=20):
+        result = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=timeout)
+        if check_status and result.returncode != 0:
+            raise Failure(f"{' '.join(argv)} failed ({result.returncode}): "
+                          f"{result.stderr.decode(errors='replace').strip()}")
+        return result.stdout.decode(errors="replace")
+
+    def xprop_root(self, name):
+        out = self.run("xprop", "-root", "-notype", name, check_status=False)
+        return _prop_value(out, name) or ""
+
+    def prop(self, window, name):
+        """The value part of `xprop -id window name`, or None when it is not set."""
+        out = self.run("xprop", "-id", str(window), "-notype", name, check_status=False)
+        return _prop_value(out, name)
+
+    def props(self, window):
+        return self.run("xprop", "-id", str(window), check_status=False)
+
+    def cardinals(self, window, name):
+        value = self.prop(window, name)
+        if value is None:
+            return None
+        return [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|-?\d+", value)]
+
+    def client_list(self):
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+",
+                                                 self.xprop_root("_NET_CLIENT_LIST"))]
+
+    def title(self, window):
+        value = self.prop(window, "_NET_WM_NAME")
+        if value is None:
+            value = self.prop(window, "WM_NAME")
+        if value is None:
+            return None
+        match = re.match(r'"(.*)"$', value)
+        return match.group(1) if match else value
+
+    def window_pid(self, window):
+        pid = self.cardinals(window, "_NET_WM_PID")
+        return pid[0] if pid else None
+
+    def managed_windows(self, app):
+        """Top-level windows of the program that the window manager manages."""
+        return [w for w in self.client_list() if self.window_pid(w) == app.pid]
+
+    def managed_titled(self, app, title):
+        return [w for w in self.managed_windows(app) if self.title(w) == title]
+
+    def visible_windows(self, app):
+        """Every viewable top-level window of the program, managed or not."""
+        out = self.run("xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
+                       check_status=False)
+        return {int(w) for w in out.split()}
+
+    def popups(self, app):
+        """Viewable override-redirect windows of the program (its menus), leaving out
+        tooltips, which come by themselves when the pointer rests on a control."""
+        found = set()
+        for w in self.visible_windows(app):
+            g = self.geometry(w)
+            if g and g.viewable and g.override_redirect and \
+                    "_NET_WM_WINDOW_TYPE_TOOLTIP" not in (self.prop(w, "_NET_WM_WINDOW_TYPE") or ""):
+                found.add(w)
+        return found
+
+    def geometry(self, window):
+        out = self.run("xwininfo", "-id", str(window), check_status=False)
+        values = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height",
+                    "Map State", "Override Redirect State"):
+            match = re.search(re.escape(key) + r":\s+(\S+)", out)
+            if not match:
+                return None
+            values[key] = match.group(1)
+        return Geometry(int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                        int(values["Width"]), int(values["Height"]),
+                        values["Map State"] == "IsViewable",
+                        values["Override Redirect State"] == "yes")
+
+    def frame_extents(self, window):
+        """left, right, top, bottom; None when the window manager set none."""
+        return self.cardinals(window, "_NET_FRAME_EXTENTS")
+
+    def frame_window(self, window):
+        """The window manager's frame around a client: its ancestor below the root."""
+        while True:
+            out = self.run("xwininfo", "-children", "-id", str(window), check_status=False)
+            match = re.search(r"Parent window id: (0x[0-9a-f]+)( \(the root window\))?", out)
+            if not match:
+                return window
+            if match.group(2):
+                return window
+            window = int(match.group(1), 16)
+
+    def close_request(self, window):
+        """Asks the window manager to close the window (_NET_CLOSE_WINDOW); the window
+        manager passes it on as WM_DELETE_WINDOW."""
+        self.run("wmctrl", "-i", "-c", hex(window))
+
+    def focus(self, window):
+        self.run("xdotool", "windowactivate", "--sync", str(window), check_status=False)
+        self.run("xdotool", "windowfocus", "--sync", str(window), check_status=False)
+
+    def keys(self, *keys, delay=20):
+        self.run("xdotool", "key", "--delay", str(delay), *keys)
+
+    def click(self, window, x, y, button):
+        self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y),
+                 "click", str(button))
+
+    def park_pointer(self):
+        """Moves the pointer to a screen corner, away from anything with a tooltip."""
+        self.run("xdotool", "mousemove", "0", "0")
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+        self.run("import", "-window", "root", path, timeout=60)
+        return path
+
+
+# -- the two windows ------------------------------------------------------------
+
+SPLASH_TITLE = "Quorvane"
+MAIN_TITLE = "Quorvane Strategy Guide"
+SPLASH_SIZE = (188, 237)
+MAIN_CLIENT = (402, 285)  # below the menu bar
+
+
+def splash_of(desktop, app):
+    found = desktop.managed_titled(app, SPLASH_TITLE)
+    return found[0] if len(found) == 1 else None
+
+
+def main_of(desktop, app):
+    found = desktop.managed_titled(app, MAIN_TITLE)
+    return found[0] if len(found) == 1 else None
+
+
+def wait_for_splash(desktop, app, timeout=30):
+    return wait_until(lambda: splash_of(desktop, app) or fail_if_dead(app), timeout,
+                      "the splash window")
+
+
+def wait_for_main(desktop, app, timeout=30):
+    window = wait_until(lambda: main_of(desktop, app) or fail_if_dead(app), timeout,
+                        "the main window")
+    wait_until(lambda: (g := desktop.geometry(window)) and g.viewable, timeout,
+               "the main window to be viewable")
+    wait_until(lambda: desktop.frame_extents(window) is not None, timeout,
+               "the main window's frame")
+    return window
+
+
+def fail_if_dead(app):
+    if not app.alive():
+        raise Failure(f"the program exited with status {app.proc.returncode}:\n{app.output()}")
+    return None
+
+
+def menu_bar_height(desktop, window):
+    return desktop.geometry(window).height - MAIN_CLIENT[1]
+
+
+class Handover:
+    """When the splash went away and the main window came, in seconds after start."""
+
+    def __init__(self, splash_gone, main_shown, main):
+        self.splash_gone, self.main_shown, self.main = splash_gone, main_shown, main
+
+
+def watch_handover(desktop, app, splash, timeout=30, during=None):
+    """Watches the splash until the main window replaces it; the program must stay
+    alive throughout. during(), if given, is called on every poll while the splash
+    is up (input to send, for instance)."""
+    splash_gone = None
+    deadline = time.monotonic() + timeout
+    while True:
+        check(app.alive(), f"the program exited during the hand-over with status "
+                           f"{app.proc.returncode}:\n{app.output()}")
+        now = app.elapsed()
+        clients = desktop.managed_windows(app)
+        if splash_gone is None and splash not in clients:
+            splash_gone = now
+        main = main_of(desktop, app)
+        if main is not None:
+            if splash_gone is None:
+                splash_gone = now
+            check(splash not in desktop.managed_windows(app),
+                  "the splash is still there beside the main window")
+            return Handover(splash_gone, now, main)
+        if splash_gone is None and during is not None:
+            during()
+        check(time.monotonic() < deadline, "the main window never came")
+        time.sleep(POLL / 2)
+
+
+def known_fault(condition, description):
+    """A check that a known fault in the program can break. While the fault shows,
+    it is reported and the test goes on; once it is gone the check holds again."""
+    if condition:
+        return True
+    print(f"XFAIL known fault: {description}")
+    return False
+
+
+# -- running a test file --------------------------------------------------------
+
+def main(tests, argv=None):
+    """Runs the named test functions in order: each gets the executable path and
+    the extra arguments. Prints one line per function; exit status 1 on any failure,
+    SKIP when every function skipped."""
+    argv = sys.argv[1:] if argv is None else argv
+    if not argv:
+        print("usage: TEST.py EXECUTABLE [ARGS...]", file=sys.stderr)
+        return 2
+    executable, extra = os.path.abspath(argv[0]), argv[1:]
+    failed = skipped = 0
+    for test in tests:
+        started = time.monotonic()
+        try:
+            result = test(executable, *extra)
+        except Failure as error:
+            failed += 1
+            print(f"FAIL {test.__name__} ({time.monotonic() - started:.1f} s): {error}")
+            continue
+        except Exception:
+            failed += 1
+            print(f"FAIL {test.__name__}:")
+            traceback.print_exc(file=sys.stdout)
+            continue
+        if result == SKIP:
+            skipped += 1
+            print(f"SKIP {test.__name__}")
+        else:
+            print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)")
+    sys.stdout.flush()
+    if failed:
+        return 1
+    return SKIP if skipped == len(tests) else 0
