@@ -45,10 +45,25 @@ QImage blankPicture() {
     }
 
     QImage image(kWidth, kHeight, QImage::Format_RGB888);
+    image.fill(qRgb(255, 255, 255));
+    // The lettering lies well inside these rows; the rest is paper.
+    for (int y = 40; y < 90; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 2; x < kWidth - 2; ++x) {
+            const int c = ink.coverage(x, y);
+            if (c < 3)
+                continue;
+            const uchar level = static_cast<uchar>(qRed(shade(c)));
+            line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = level;
+        }
+    }
+    // The frame: two black pixels on every side, as on the chapter maps.
     for (int y = 0; y < kHeight; ++y) {
+        uchar *line = image.scanLine(y);
+        const bool full = y < 2 || y >= kHeight - 2;
         for (int x = 0; x < kWidth; ++x) {
-            const bool border = x < 2 || y < 2 || x >= kWidth - 2 || y >= kHeight - 2;
-            image.setPixel(x, y, border ? qRgb(0, 0, 0) : shade(ink.coverage(x, y)));
+            if (full || x < 2 || x >= kWidth - 2)
+                line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = 0;
         }
     }
     return image;

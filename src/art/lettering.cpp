@@ -24,10 +24,21 @@ void Ink::segment(double x0, double y0, double r0, double x1, double y1, double 
     const double dx = x1 - x0;
     const double dy = y1 - y0;
     const double len2 = dx * dx + dy * dy;
+    const double slope = std::abs(dy) > 1e-9 ? dx / dy : 0.0;
+    const double reach = std::abs(dy) > 1e-9 ? rmax * std::sqrt(len2) / std::abs(dy) : 0.0;
     for (int j = j0; j <= j1; ++j) {
         const double py = j + 0.5;
         unsigned char *row = m_samples.data() + static_cast<size_t>(j) * static_cast<size_t>(cols);
-        for (int i = i0; i <= i1; ++i) {
+        // Only samples within rmax of the segment's line can be covered; on a
+        // slanting segment that is a short run of each row.
+        int lo = i0;
+        int hi = i1;
+        if (reach > 0) {
+            const double centre = x0 + (py - y0) * slope;
+            lo = std::max(i0, static_cast<int>(std::floor(centre - reach - 0.5)));
+            hi = std::min(i1, static_cast<int>(std::ceil(centre + reach)));
+        }
+        for (int i = lo; i <= hi; ++i) {
             const double px = i + 0.5;
             double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0.0;
             t = std::clamp(t, 0.0, 1.0);

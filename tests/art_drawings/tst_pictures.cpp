@@ -1,0 +1,369 @@
+// The drawn pictures and the icon, checked pixel by pixel: the colours each
+// may use, where its drawing lies, and landmarks a viewer looks for.
+#include "art/pictures.h"
+
+#include <QRect>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+int level(QRgb c) {
+    return qRed(c);
+}
+
+// The smallest rectangle holding every pixel of `area` that passes `test`.
+QRect boundsOf(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &test) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int countIn(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &test) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+const auto isLight = [](QRgb c) {
+    return level(c) >= 208;
+};
+const auto isNotWhite = [](QRgb c) {
+    return c != qRgb(255, 255, 255);
+};
+const auto isBlack = [](QRgb c) {
+    return c == qRgb(0, 0, 0);
+};
+
+} // namespace
+
+class TestPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blankUsesBlackWhiteAndThreeGreys();
+    void blankHasTheMapFrameAndNoGrid();
+    void blankLetteringIsCentredInItsBox();
+    void blankCapitalsAreThirteenPixelsTall();
+
+    void splashIsNeutralGreyOnBlack();
+    void splashTitleLinesSpanTheirRows_data();
+    void splashTitleLinesSpanTheirRows();
+    void splashTitleLettersAreWhiteOutlinesAroundBlack();
+    void splashPortraitLandmarksHaveLines_data();
+    void splashPortraitLandmarksHaveLines();
+    void splashHiddenRowsHoldOnlyLineEnds();
+
+    void bossIsBlackOnWhiteWithinItsExtent();
+    void bossLandmarksAreInked_data();
+    void bossLandmarksAreInked();
+    void bossCapeEdgesAreStippled();
+
+    void iconHasItsPaletteAndFormat();
+    void iconEyeIsInTheLowerMiddle();
+    void iconHairFillsTheRightThird();
+
+    void everyPictureIsDistinct();
+};
+
+void TestPictures::blankUsesBlackWhiteAndThreeGreys() {
+    const QImage image = art::render(art::Picture::Blank);
+    QCOMPARE(image.size(), QSize(113, 128));
+    QCOMPARE(image.format(), QImage::Format_RGB888);
+    const QSet<QRgb> allowed = {qRgb(0, 0, 0), qRgb(127, 127, 127), qRgb(159, 159, 159),
+                                qRgb(191, 191, 191), qRgb(255, 255, 255)};
+    QSet<QRgb> used;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            used.insert(image.pixel(x, y));
+    QCOMPARE(used, allowed); // each colour is allowed, and the edges use all three greys
+}
+
+void TestPictures::blankHasTheMapFrameAndNoGrid() {
+    const QImage image = art::render(art::Picture::Blank);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 113; ++x) {
+            const bool frame = x < 2 || x > 110 || y < 2 || y > 125;
+            if (frame)
+                QVERIFY2(isBlack(image.pixel(x, y)), qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    // Just inside the frame the paper is white all round.
+    QCOMPARE(countIn(image, QRect(2, 2, 109, 1), isNotWhite), 0);
+    QCOMPARE(countIn(image, QRect(2, 125, 109, 1), isNotWhite), 0);
+    QCOMPARE(countIn(image, QRect(2, 2, 1, 124), isNotWhite), 0);
+    QCOMPARE(countIn(image, QRect(110, 2, 1, 124), isNotWhite), 0);
+    // No grid: the chapter maps' grid lines would be here.
+    for (int x : {23, 45, 67, 89})
+        QVERIFY(countIn(image, QRect(x, 2, 1, 124), isBlack) < 20);
+    for (int y : {26, 51, 76, 101})
+        QVERIFY(countIn(image, QRect(2, y, 109, 1), isBlack) < 20);
+}
+
+void TestPictures::blankLetteringIsCentredInItsBox() {
+    const QImage image = art::render(art::Picture::Blank);
+    const QRect ink = boundsOf(image, QRect(2, 2, 109, 124), isNotWhite);
+    QVERIFY2(
+        QRect(20, 45, 72, 39).contains(ink),
+        qPrintable(
+            QString("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    QVERIFY(ink.width() >= 60);
+    QVERIFY(ink.height() >= 32);
+    QVERIFY(std::abs(ink.left() + ink.right() - 112) <= 4);
+    QVERIFY(std::abs(ink.top() + ink.bottom() - 127) <= 4);
+    // Two lines with clear paper between them.
+    bool gap = false;
+    for (int y = 61; y <= 69; ++y)
+        gap = gap || countIn(image, QRect(2, y, 109, 1), isNotWhite) == 0;
+    QVERIFY(gap);
+    QVERIFY(countIn(image, QRect(2, 48, 109, 12), isBlack) > 60);
+    QVERIFY(countIn(image, QRect(2, 70, 109, 12), isBlack) > 60);
+}
+
+void TestPictures::blankCapitalsAreThirteenPixelsTall() {
+    const QImage image = art::render(art::Picture::Blank);
+    const QRect ink = boundsOf(image, QRect(2, 2, 109, 124), isNotWhite);
+    // The M: the first line's leftmost letter, no part of it below the baseline.
+    const QRect m =
+        boundsOf(image, QRect(ink.left(), 40, 14, 24), [](QRgb c) { return level(c) <= 159; });
+    QVERIFY2(m.height() >= 12 && m.height() <= 14, qPrintable(QString::number(m.height())));
+}
+
+void TestPictures::splashIsNeutralGreyOnBlack() {
+    const QImage image = art::render(art::Picture::Splash);
+    QCOMPARE(image.size(), QSize(188, 239));
+    QCOMPARE(image.format(), QImage::Format_RGB888);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+            const int lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+            QVERIFY(hi - lo <= 8);
+            // Lines are light, the ground is black or a near-black speckle.
+            QVERIFY2(hi <= 48 || lo >= 208, qPrintable(QString("%1,%2").arg(x).arg(y)));
+            dark += hi <= 48 ? 1 : 0;
+        }
+    const double share = double(dark) / (188 * 239);
+    QVERIFY2(share > 0.7 && share < 0.97, qPrintable(QString::number(share)));
+}
+
+void TestPictures::splashTitleLinesSpanTheirRows_data() {
+    QTest::addColumn<QRect>("search");
+    QTest::addColumn<QRect>("expected");
+    QTest::addColumn<int>("slack");
+    // Line one, above its descender; line two, within its own rows.
+    QTest::newRow("first line") << QRect(0, 0, 188, 26) << QRect(QPoint(6, 2), QPoint(174, 25))
+                                << 1;
+    QTest::newRow("second line") << QRect(0, 30, 188, 20) << QRect(QPoint(45, 30), QPoint(141, 49))
+                                 << 6;
+}
+
+void TestPictures::splashTitleLinesSpanTheirRows() {
+    QFETCH(QRect, search);
+    QFETCH(QRect, expected);
+    QFETCH(int, slack);
+    const QImage image = art::render(art::Picture::Splash);
+    const QRect ink = boundsOf(image, search, isLight);
+    QCOMPARE(ink.top(), expected.top());
+    QVERIFY(std::abs(ink.bottom() - expected.bottom()) <= 1);
+    QVERIFY(std::abs(ink.left() - expected.left()) <= slack);
+    QVERIFY(std::abs(ink.right() - expected.right()) <= slack);
+    QVERIFY(std::abs(ink.left() + ink.right() - 180) <= 6); // centred, give or take bearings
+    // Above the first line there is only black.
+    QCOMPARE(countIn(image, QRect(0, 0, 188, 2), isLight), 0);
+}
+
+void TestPictures::splashTitleLettersAreWhiteOutlinesAroundBlack() {
+    const QImage image = art::render(art::Picture::Splash);
+    // A letter's outline encloses black: along row 14 (through the capitals
+    // and ascenders) lit runs are short, separated by black insides.
+    int runs = 0, longest = 0, run = 0;
+    for (int x = 0; x < 188; ++x) {
+        if (isLight(image.pixel(x, 14))) {
+            ++run;
+        } else {
+            if (run)
+                ++runs;
+            longest = std::max(longest, run);
+            run = 0;
+        }
+    }
+    QVERIFY(runs >= 16);
+    QVERIFY(longest <= 3);
+    // The one descender reaches row 30 and no lower.
+    QVERIFY(countIn(image, QRect(60, 26, 128, 5), isLight) > 0);
+}
+
+void TestPictures::splashPortraitLandmarksHaveLines_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("hair outline at the left edge") << QRect(0, 78, 3, 18);
+    QTest::newRow("crown under the title") << QRect(80, 49, 30, 6);
+    QTest::newRow("right jaw") << QRect(113, 163, 9, 9);
+    QTest::newRow("left jaw") << QRect(41, 176, 9, 9);
+    QTest::newRow("chin") << QRect(68, 210, 14, 7);
+    QTest::newRow("fringe over the eyes") << QRect(40, 80, 60, 30);
+    QTest::newRow("fringe down the left side") << QRect(2, 180, 30, 56);
+    QTest::newRow("strands at the lower right") << QRect(160, 215, 28, 22);
+    QTest::newRow("strands under the chin") << QRect(50, 222, 50, 14);
+}
+
+void TestPictures::splashPortraitLandmarksHaveLines() {
+    QFETCH(QRect, area);
+    const QImage image = art::render(art::Picture::Splash);
+    QVERIFY(countIn(image, area, isLight) >= 3);
+}
+
+void TestPictures::splashHiddenRowsHoldOnlyLineEnds() {
+    const QImage image = art::render(art::Picture::Splash);
+    // Every lit pixel of the two rows the window cuts off continues a line
+    // that comes down from above.
+    for (int y = 237; y <= 238; ++y)
+        for (int x = 0; x < 188; ++x)
+            if (isLight(image.pixel(x, y)))
+                QVERIFY(countIn(image, QRect(x - 2, y - 1, 5, 1).intersected(image.rect()),
+                                isLight) > 0);
+    QVERIFY(countIn(image, QRect(0, 237, 188, 2), isLight) > 0);
+}
+
+void TestPictures::bossIsBlackOnWhiteWithinItsExtent() {
+    const QImage image = art::render(art::Picture::Boss);
+    QCOMPARE(image.size(), QSize(113, 128));
+    QCOMPARE(image.format(), QImage::Format_RGB888);
+    QCOMPARE(countIn(image, image.rect(),
+                     [](QRgb c) { return c != qRgb(0, 0, 0) && c != qRgb(255, 255, 255); }),
+             0);
+    const QRect ink = boundsOf(image, image.rect(), isBlack);
+    QCOMPARE(ink, QRect(QPoint(5, 24), QPoint(96, 121)));
+    // No border: the corners and the edges are white.
+    QCOMPARE(countIn(image, QRect(0, 0, 113, 24), isBlack), 0);
+    QCOMPARE(countIn(image, QRect(0, 0, 2, 128), isBlack), 0);
+    QCOMPARE(countIn(image, QRect(97, 0, 16, 128), isBlack), 0);
+}
+
+void TestPictures::bossLandmarksAreInked_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("atLeast");
+    QTest::newRow("face opening") << QRect(QPoint(48, 27), QPoint(63, 36)) << 100;
+    QTest::newRow("hood") << QRect(QPoint(40, 24), QPoint(71, 46)) << 250;
+    QTest::newRow("hilt") << QRect(QPoint(74, 24), QPoint(84, 45)) << 30;
+    QTest::newRow("collar") << QRect(QPoint(30, 44), QPoint(86, 57)) << 150;
+    QTest::newRow("hem, left") << QRect(QPoint(5, 110), QPoint(30, 121)) << 20;
+    QTest::newRow("hem, right") << QRect(QPoint(70, 110), QPoint(96, 121)) << 20;
+}
+
+void TestPictures::bossLandmarksAreInked() {
+    QFETCH(QRect, area);
+    QFETCH(int, atLeast);
+    const QImage image = art::render(art::Picture::Boss);
+    QVERIFY2(countIn(image, area, isBlack) >= atLeast,
+             qPrintable(QString::number(countIn(image, area, isBlack))));
+}
+
+void TestPictures::bossCapeEdgesAreStippled() {
+    const QImage image = art::render(art::Picture::Boss);
+    // Shading, not a solid fill: the cloth near the edges is partly inked,
+    // and the plain cloth between edge and fold mostly white.
+    const double edge = countIn(image, QRect(12, 85, 6, 15), isBlack) / 90.0;
+    const double plain = countIn(image, QRect(36, 70, 10, 20), isBlack) / 200.0;
+    QVERIFY2(edge > 0.2 && edge < 0.85, qPrintable(QString::number(edge)));
+    QVERIFY2(plain < 0.2, qPrintable(QString::number(plain)));
+    // The ragged hem: its lowest ink varies from column to column.
+    QSet<int> bottoms;
+    for (int x = 8; x <= 94; ++x) {
+        int bottom = 0;
+        for (int y = 100; y < 128; ++y)
+            if (isBlack(image.pixel(x, y)))
+                bottom = y;
+        QVERIFY(bottom >= 110 && bottom <= 121);
+        bottoms.insert(bottom);
+    }
+    QVERIFY(bottoms.size() >= 6);
+}
+
+void TestPictures::iconHasItsPaletteAndFormat() {
+    const QImage icon = art::icon();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.format(), QImage::Format_Indexed8);
+    QVERIFY(!icon.hasAlphaChannel());
+    const QList<QRgb> table = icon.colorTable();
+    QCOMPARE(table.size(), 256);
+    const QList<QRgb> first = {qRgb(0, 0, 0),       qRgb(255, 176, 136), qRgb(255, 192, 160),
+                               qRgb(255, 160, 112), qRgb(255, 0, 0),     qRgb(255, 255, 255),
+                               qRgb(255, 255, 0),   qRgb(232, 228, 0),   qRgb(208, 208, 0),
+                               qRgb(0, 0, 255)};
+    QCOMPARE(table.mid(0, 10), first);
+    for (int i = 10; i < 256; ++i)
+        QCOMPARE(table[i], qRgb(255, 255, 255));
+    QSet<int> used;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            used.insert(icon.pixelIndex(x, y));
+    QCOMPARE(used, QSet<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+void TestPictures::iconEyeIsInTheLowerMiddle() {
+    const QImage icon = art::icon();
+    auto boundsOfIndex = [&](int index) {
+        QRect box;
+        int n = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (icon.pixelIndex(x, y) == index) {
+                    box |= QRect(x, y, 1, 1);
+                    ++n;
+                }
+        return std::pair(box, n);
+    };
+    const auto [iris, blue] = boundsOfIndex(9);
+    QVERIFY(QRect(QPoint(8, 16), QPoint(23, 31)).contains(iris));
+    QVERIFY(blue >= 6 && blue <= 20);
+    const auto [eyeball, white] = boundsOfIndex(5);
+    QVERIFY(eyeball.contains(iris));
+    QVERIFY(white >= 40);
+    const auto [touch, red] = boundsOfIndex(4);
+    QCOMPARE(red, 2);
+    QVERIFY(touch.right() <= eyeball.left() + 2); // at the eye's left corner
+    QVERIFY(std::abs(touch.center().y() - eyeball.center().y()) <= 2);
+}
+
+void TestPictures::iconHairFillsTheRightThird() {
+    const QImage icon = art::icon();
+    int yellow = 0, skin = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 22; x < 32; ++x) {
+            const int i = icon.pixelIndex(x, y);
+            yellow += i >= 6 && i <= 8;
+            skin += i >= 1 && i <= 3;
+        }
+    QVERIFY2(yellow >= 100 && skin <= 6, qPrintable(QString("%1 %2").arg(yellow).arg(skin)));
+    // And none of it on the left.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 12; ++x)
+            QVERIFY(icon.pixelIndex(x, y) < 6 || icon.pixelIndex(x, y) > 8);
+}
+
+void TestPictures::everyPictureIsDistinct() {
+    QList<QImage> images;
+    for (art::Picture p : art::kAllPictures) {
+        images.append(art::render(p));
+        QCOMPARE(images.last().format(), QImage::Format_RGB888);
+    }
+    QCOMPARE(images.size(), 12);
+    for (qsizetype i = 0; i < images.size(); ++i)
+        for (qsizetype j = i + 1; j < images.size(); ++j)
+            QVERIFY2(images[i] != images[j],
+                     qPrintable(QString("%1 = %2")
+                                    .arg(art::pictureName(art::kAllPictures[i]))
+                                    .arg(art::pictureName(art::kAllPictures[j]))));
+}
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
