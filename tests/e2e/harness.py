@@ -352,10 +352,18 @@ class Desktop:
         """Moves the pointer to a screen corner, away from anything with a tooltip."""
         self.run("xdotool", "mousemove", "0", "0")
 
-    def screenshot(self, path):
+    def screenshot(self, path, crop=None):
+        """The whole screen, or the part crop = Geometry of it, as a PNG file."""
         os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-        self.run("import", "-window", "root", path, timeout=60)
+        argv = ["import", "-window", "root"]
+        if crop is not None:
+            argv += ["-crop", f"{crop.width}x{crop.height}+{crop.x}+{crop.y}", "+repage"]
+        self.run(*argv, path, timeout=60)
         return path
+
+    def colours(self, path):
+        """How many different colours a picture file holds."""
+        return int(self.run("identify", "-format", "%k", path, timeout=60))
 
 
 # -- the two windows ------------------------------------------------------------
