@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds a Release tree in build-bench and runs the benchmarks: start-up of the
+# guide against a bare Qt program of the same shape, in a private X server with
+# and without a window manager, then the page switch and the pictures in
+# process. Prints figures only. Optional argument: rounds per setting (10).
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$top/build-bench"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" \
+    --target quorvane-guide bench_probe bench_bare_shape bench_inprocess >/dev/null
+exec python3 "$top/bench/startup.py" "$build" "${1:-10}"
