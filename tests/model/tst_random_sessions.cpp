@@ -156,7 +156,7 @@ void RandomSessions::everyPageTextKeepsItsOwnFacts() {
 void RandomSessions::randomSessionsFollowTheModel() {
     bool countGiven = false;
     const qulonglong seed = envNumber("QUORVANE_MODEL_SEED", std::random_device{}());
-    const qulonglong maxActions = envNumber("QUORVANE_MODEL_ACTIONS", 3000, &countGiven);
+    const qulonglong maxActions = envNumber("QUORVANE_MODEL_ACTIONS", 10000, &countGiven);
     // A count of one's own runs as long as it takes, unless a time is given too.
     const qulonglong maxSeconds = envNumber("QUORVANE_MODEL_SECONDS", countGiven ? 0 : 60);
     std::printf("random sessions: seed %llu (replay with QUORVANE_MODEL_SEED=%llu), up to %llu "
