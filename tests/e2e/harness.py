@@ -86,6 +86,21 @@ def _prop_value(out, name):
     return match.group(3).strip()
 
 
+def _children(pid):
+    """Every descendant of a process, nearest first."""
+    found, queue = [], [pid]
+    while queue:
+        parent = queue.pop(0)
+        try:
+            with open(f"/proc/{parent}/task/{parent}/children") as f:
+                kids = [int(k) for k in f.read().split()]
+        except OSError:
+            kids = []
+        found += kids
+        queue += kids
+    return found
+
+
 class Geometry:
     def __init__(self, x, y, width, height, viewable, override_redirect):
         self.x, self.y, self.width, self.height = x, y, width, height
@@ -99,8 +114,11 @@ class Geometry:
 class App:
     """The program under test, started in its own process group."""
 
-    def __init__(self, desktop, argv, log):
+    def __init__(self, desktop, argv, log, executable, wrapped):
         self.desktop = desktop
+        self.executable = os.path.realpath(executable)
+        self.wrapped = wrapped
+        self._pid = None
         self.log_path = log
         self._log = open(log, "wb")
         self.started = time.monotonic()
@@ -110,7 +128,22 @@ class App:
 
     @property
     def pid(self):
-        return self.proc.pid
+        """The program's own process: the one started, or under a wrapper that runs it
+        as a child (strace), that child."""
+        if self._pid is None:
+            if not self.wrapped:
+                self._pid = self.proc.pid
+            else:
+                for child in _children(self.proc.pid):
+                    try:
+                        if os.readlink(f"/proc/{child}/exe") == self.executable:
+                            self._pid = child
+                            break
+                    except OSError:
+                        pass
+                if self._pid is None:
+                    return self.proc.pid  # not started yet
+        return self._pid
 
     def alive(self):
         return self.proc.poll() is None
@@ -220,7 +253,8 @@ class Desktop:
 
     def launch(self, executable, wrapper=(), name="app"):
         app = App(self, list(wrapper) + [executable],
-                  os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"))
+                  os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"), executable,
+                  bool(wrapper) and os.path.basename(wrapper[0]) == "strace")
         self.apps.append(app)
         return app
 
