@@ -1,9 +1,12 @@
 // Writes the guide's pictures and its icon to PNG files in a folder, with a
 // contact sheet that shows them all enlarged four times, for looking at the
-// artwork outside the program. Also prints how long each one takes to build.
+// artwork outside the program. Also prints how long each one takes to get:
+// the first art::render in the process, the mean of many, and the mean time
+// its drawing routine takes (which runs at build time, not in the program).
 //
 //     picture-sheet OUTPUT_DIR
 
+#include "art/drawings.h"
 #include "art/pictures.h"
 
 #include <QDir>
@@ -74,27 +77,39 @@ QImage contactSheet(const QList<Named> &pictures) {
 }
 
 // Mean time to build one picture, in microseconds.
-template <typename Build> double microsPerBuild(Build build) {
-    constexpr int kRounds = 200;
+template <typename Build> double microsPerBuild(Build build, int rounds) {
     QElapsedTimer timer;
     timer.start();
     qint64 sink = 0;
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < rounds; ++round)
         sink += build().width();
-    const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000.0 / kRounds;
+    const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000.0 / rounds;
     return sink > 0 ? micros : 0.0;
 }
 
+// Called before any other picture is made, so that the first figures are
+// those of a program that has just started.
 void printBuildTimes() {
-    double total = 0;
-    for (art::Picture picture : art::kAllPictures) {
-        const double micros = microsPerBuild([picture] { return art::render(picture); });
-        std::printf("%-10s %8.1f us\n", art::pictureName(picture), micros);
-        total += micros;
-    }
-    const double iconMicros = microsPerBuild([] { return art::icon(); });
-    std::printf("%-10s %8.1f us\n", "icon", iconMicros);
-    std::printf("%-10s %8.1f us (mean of 200 builds each)\n", "all", total + iconMicros);
+    constexpr int kRounds = 200;
+    std::printf("%-10s %10s %10s %10s\n", "", "first", "render", "drawing");
+    double first = 0, total = 0, drawing = 0;
+    auto row = [&](const char *name, auto render, auto draw) {
+        const double once = microsPerBuild(render, 1);
+        const double mean = microsPerBuild(render, kRounds);
+        const double drawn = microsPerBuild(draw, 20);
+        std::printf("%-10s %7.1f us %7.1f us %7.1f us\n", name, once, mean, drawn);
+        first += once, total += mean, drawing += drawn;
+    };
+    for (art::Picture picture : art::kAllPictures)
+        row(
+            art::pictureName(picture), [picture] { return art::render(picture); },
+            [picture] { return art::detail::drawn(picture); });
+    row(
+        "icon", [] { return art::icon(); }, [] { return art::detail::iconImage(); });
+    std::printf("%-10s %7.1f us %7.1f us %7.1f us\n", "all", first, total, drawing);
+    std::printf("(first: one call; render: mean of %d calls; drawing: mean of 20 runs of the "
+                "drawing routine, done at build time)\n",
+                kRounds);
 }
 
 } // namespace
@@ -109,6 +124,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "picture-sheet: cannot create %s\n", argv[1]);
         return 1;
     }
+    printBuildTimes();
     const QList<Named> pictures = allPictures();
     for (const Named &picture : pictures) {
         const QString path = dir.filePath(picture.name + QStringLiteral(".png"));
@@ -124,6 +140,5 @@ int main(int argc, char **argv) {
     }
     std::printf("wrote %d pictures and %s\n", static_cast<int>(pictures.size()),
                 qPrintable(sheetPath));
-    printBuildTimes();
     return 0;
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "pictures.h"
+
 #include <QImage>
 
-// The drawing routines behind art::render, one per kind of picture.
+// The drawing routines, one per kind of picture. They run at build time
+// (art-embed) and in the tests; the program itself only carries their output.
 namespace art::detail {
+
+// The picture as its routine draws it, and the icon likewise (iconImage).
+QImage drawn(Picture picture);
 
 QImage shopMarker();
 QImage treasureMarker();

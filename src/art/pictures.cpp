@@ -1,37 +1,20 @@
 #include "pictures.h"
 
-#include "drawings.h"
+#include "embedded.h"
+
+#include <QList>
 
 namespace art {
 
+// The pixels were drawn at build time; here they are only wrapped, without a
+// copy: a QImage over constant data copies it only if someone writes to it.
 QImage render(Picture picture) {
-    switch (picture) {
-    case Picture::Splash:
-        return detail::splashPicture();
-    case Picture::Shop:
-        return detail::shopMarker();
-    case Picture::Treasure:
-        return detail::treasureMarker();
-    case Picture::Entrance:
-        return detail::entranceMarker();
-    case Picture::Exit:
-        return detail::exitMarker();
-    case Picture::Blank:
-        return detail::blankPicture();
-    case Picture::Chap1:
-        return detail::chapterMap(1);
-    case Picture::Chap2:
-        return detail::chapterMap(2);
-    case Picture::Chap3:
-        return detail::chapterMap(3);
-    case Picture::Chap4:
-        return detail::chapterMap(4);
-    case Picture::Chap5:
-        return detail::chapterMap(5);
-    case Picture::Boss:
-        return detail::bossPicture();
-    }
-    return {};
+    const auto index = static_cast<size_t>(picture);
+    if (index >= std::size(detail::kEmbeddedPictures))
+        return {};
+    const detail::EmbeddedPicture &embedded = detail::kEmbeddedPictures[index];
+    return QImage(embedded.bits, embedded.width, embedded.height, embedded.bytesPerLine,
+                  QImage::Format_RGB888);
 }
 
 const char *pictureName(Picture picture) {
@@ -65,7 +48,11 @@ const char *pictureName(Picture picture) {
 }
 
 QImage icon() {
-    return detail::iconImage();
+    const detail::EmbeddedIcon &embedded = detail::kEmbeddedIcon;
+    QImage image(embedded.indices, embedded.width, embedded.height, embedded.width,
+                 QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(embedded.palette, embedded.palette + embedded.paletteSize));
+    return image;
 }
 
 } // namespace art

@@ -1,5 +1,6 @@
 // The drawn pictures and the icon, checked pixel by pixel: the colours each
 // may use, where its drawing lies, and landmarks a viewer looks for.
+#include "art/drawings.h"
 #include "art/pictures.h"
 
 #include <QRect>
@@ -72,6 +73,11 @@ private slots:
     void iconHairFillsTheRightThird();
 
     void everyPictureIsDistinct();
+
+    void carriedPictureEqualsItsDrawing_data();
+    void carriedPictureEqualsItsDrawing();
+    void carriedIconEqualsItsDrawing();
+    void carriedPicturesAreIndependentCopies();
 };
 
 void TestPictures::blankUsesBlackWhiteAndThreeGreys() {
@@ -363,6 +369,55 @@ void TestPictures::everyPictureIsDistinct() {
                      qPrintable(QString("%1 = %2")
                                     .arg(art::pictureName(art::kAllPictures[i]))
                                     .arg(art::pictureName(art::kAllPictures[j]))));
+}
+
+void TestPictures::carriedPictureEqualsItsDrawing_data() {
+    QTest::addColumn<art::Picture>("picture");
+    for (art::Picture p : art::kAllPictures)
+        QTest::newRow(art::pictureName(p)) << p;
+}
+
+// The program carries pictures drawn at build time; they must be exactly
+// what the drawing routines make now, pixel for pixel, with nothing stale.
+void TestPictures::carriedPictureEqualsItsDrawing() {
+    QFETCH(art::Picture, picture);
+    const QImage carried = art::render(picture);
+    const QImage drawn = art::detail::drawn(picture);
+    QCOMPARE(carried.format(), QImage::Format_RGB888);
+    QCOMPARE(carried.size(), drawn.size());
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (carried.pixel(x, y) != drawn.pixel(x, y))
+                QFAIL(qPrintable(QString("differs at %1,%2").arg(x).arg(y)));
+    QVERIFY(carried == drawn);
+}
+
+void TestPictures::carriedIconEqualsItsDrawing() {
+    const QImage carried = art::icon();
+    const QImage drawn = art::detail::iconImage();
+    QCOMPARE(carried.format(), drawn.format());
+    QCOMPARE(carried.size(), drawn.size());
+    QCOMPARE(carried.colorTable(), drawn.colorTable());
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            QCOMPARE(carried.pixelIndex(x, y), drawn.pixelIndex(x, y));
+}
+
+// The carried bytes are constant: writing to one picture changes that copy
+// only, never what the next caller gets.
+void TestPictures::carriedPicturesAreIndependentCopies() {
+    QImage first = art::render(art::Picture::Boss);
+    first.fill(qRgb(12, 34, 56));
+    QCOMPARE(first.pixel(0, 0), qRgb(12, 34, 56));
+    const QImage second = art::render(art::Picture::Boss);
+    QCOMPARE(second.pixel(0, 0), qRgb(255, 255, 255));
+    QVERIFY(second == art::detail::drawn(art::Picture::Boss));
+
+    QImage icon = art::icon();
+    icon.setColor(0, qRgb(1, 2, 3));
+    icon.setPixel(0, 0, 5);
+    QCOMPARE(art::icon().color(0), qRgb(0, 0, 0));
+    QCOMPARE(art::icon().pixelIndex(0, 0), art::detail::iconImage().pixelIndex(0, 0));
 }
 
 QTEST_MAIN(TestPictures)

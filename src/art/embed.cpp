@@ -1,0 +1,102 @@
+// art-embed OUTPUT.cpp: draws every picture and the icon with the routines of
+// this folder and writes their pixels as constant arrays, so that the program
+// carries the finished pictures and draws nothing when it starts.
+
+#include "drawings.h"
+#include "pictures.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Writes `count` bytes as a C++ array initialiser, 24 to a line.
+void writeBytes(std::FILE *out, const unsigned char *bytes, size_t count) {
+    for (size_t n = 0; n < count; ++n) {
+        std::fprintf(out, "%s%u,", n % 24 == 0 ? "\n    " : "", static_cast<unsigned>(bytes[n]));
+    }
+    std::fprintf(out, "\n");
+}
+
+// The picture's rows top-down, each filled out with zero bytes to a multiple
+// of 4 (the image's own padding bytes are not guaranteed to be zero).
+std::string paddedRows(const QImage &image, int bytesPerLine) {
+    std::string rows(static_cast<size_t>(bytesPerLine) * static_cast<size_t>(image.height()), '\0');
+    const size_t used = static_cast<size_t>(image.width()) * 3;
+    for (int y = 0; y < image.height(); ++y)
+        rows.replace(static_cast<size_t>(y) * static_cast<size_t>(bytesPerLine), used,
+                     reinterpret_cast<const char *>(image.constScanLine(y)), used);
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: art-embed OUTPUT.cpp\n");
+        return 2;
+    }
+    std::FILE *out = std::fopen(argv[1], "w");
+    if (!out) {
+        std::fprintf(stderr, "art-embed: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    std::fprintf(out, "// Written by art-embed from the drawing routines in src/art. Do not edit.\n"
+                      "#include \"art/embedded.h\"\n\n"
+                      "namespace art::detail {\n\nnamespace {\n");
+
+    int index = 0;
+    for (art::Picture picture : art::kAllPictures) {
+        const QImage image = art::detail::drawn(picture);
+        if (image.format() != QImage::Format_RGB888 || image.isNull() ||
+            static_cast<int>(picture) != index) {
+            std::fprintf(stderr, "art-embed: picture %d is not a 24-bit image\n", index);
+            std::fclose(out);
+            return 1;
+        }
+        const int bytesPerLine = (image.width() * 3 + 3) / 4 * 4;
+        const std::string rows = paddedRows(image, bytesPerLine);
+        std::fprintf(
+            out, "\n// picture %d, %d x %d\nalignas(4) constexpr unsigned char kPicture%d[] = {",
+            index, image.width(), image.height(), index);
+        writeBytes(out, reinterpret_cast<const unsigned char *>(rows.data()), rows.size());
+        std::fprintf(out, "};\n");
+        ++index;
+    }
+
+    const QImage icon = art::detail::iconImage();
+    if (icon.format() != QImage::Format_Indexed8 || icon.width() % 4 != 0) {
+        std::fprintf(stderr, "art-embed: the icon is not an 8-bit indexed image\n");
+        std::fclose(out);
+        return 1;
+    }
+    std::string indices;
+    for (int y = 0; y < icon.height(); ++y)
+        indices.append(reinterpret_cast<const char *>(icon.constScanLine(y)),
+                       static_cast<size_t>(icon.width()));
+    std::fprintf(out,
+                 "\n// the icon, %d x %d, palette indices\nalignas(4) constexpr unsigned char "
+                 "kIconIndices[] = {",
+                 icon.width(), icon.height());
+    writeBytes(out, reinterpret_cast<const unsigned char *>(indices.data()), indices.size());
+    std::fprintf(out, "};\n\nconstexpr QRgb kIconPalette[] = {");
+    const QList<QRgb> palette = icon.colorTable();
+    for (qsizetype n = 0; n < palette.size(); ++n)
+        std::fprintf(out, "%s0x%08xu,", n % 8 == 0 ? "\n    " : "",
+                     static_cast<unsigned>(palette[n]));
+    std::fprintf(out,
+                 "\n};\n\n} // namespace\n\nconst EmbeddedPicture kEmbeddedPictures[12] = {\n");
+
+    index = 0;
+    for (art::Picture picture : art::kAllPictures) {
+        const QImage image = art::detail::drawn(picture);
+        std::fprintf(out, "    {%d, %d, %d, kPicture%d},\n", image.width(), image.height(),
+                     (image.width() * 3 + 3) / 4 * 4, index++);
+    }
+    std::fprintf(out,
+                 "};\n\nconst EmbeddedIcon kEmbeddedIcon = {%d, %d, kIconIndices, "
+                 "kIconPalette, %d};\n\n} // namespace art::detail\n",
+                 icon.width(), icon.height(), static_cast<int>(palette.size()));
+    const bool ok = std::ferror(out) == 0;
+    return std::fclose(out) == 0 && ok ? 0 : 1;
+}
