@@ -3,18 +3,24 @@
 #include "art/pictures.h"
 #include "centre/place.h"
 #include "ui/frm_main.h"
+#include "ui/look.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
+#include <xcb/xcb.h>
 
 namespace {
 constexpr int kWaitMs = 2000;
 } // namespace
 
 FrmIntro::FrmIntro()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
-      m_timewait(new QTimer(this)), m_image1(new QLabel(this)) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_timewait(new QTimer(this)),
+      m_image1(new QLabel(this)) {
     setObjectName("FrmIntro");
     setWindowTitle("Quorvane");
     setFixedSize(188, 237);
@@ -24,6 +30,7 @@ FrmIntro::FrmIntro()
     m_image1->setObjectName("Image1");
     m_image1->setGeometry(0, 0, 188, 239);
     m_image1->setPixmap(QPixmap::fromImage(art::render(art::Picture::Splash)));
+    m_image1->installEventFilter(this);
 
     m_timewait->setObjectName("Timewait");
     m_timewait->setTimerType(Qt::PreciseTimer);
@@ -34,12 +41,47 @@ FrmIntro::FrmIntro()
     Load();
 }
 
-void FrmIntro::Load() { centre::centreOnScreen(this); }
+void FrmIntro::Load() {
+    centre::centreOnScreen(this);
+}
+
+// Runs once the splash has been drawn, in the two seconds it has nothing to do:
+// the shared look, and the interface font loaded and its glyphs rendered, so
+// that the main window comes up at once when the timer fires. None of it
+// changes what the splash shows: its picture covers the whole window.
+void FrmIntro::prepareMainWindow() {
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    // The splash's pixels may still wait in the connection's output buffer.
+    if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_flush(x11->connection());
+    ui::applyLook();
+    const QFont font = QApplication::font();
+    QImage scratch(QFontMetrics(font).horizontalAdvance(QStringLiteral("M")) * 96, 32,
+                   QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    QString printable;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        printable.append(QChar(c));
+    painter.drawText(0, 20, printable);
+}
+
+bool FrmIntro::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_image1 && event->type() == QEvent::Paint && !m_prepareQueued) {
+        m_prepareQueued = true; // after this paint has reached the screen
+        QMetaObject::invokeMethod(this, &FrmIntro::prepareMainWindow, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void FrmIntro::Timewait_Timer() {
     m_unloading = true;
     close();
     deleteLater(); // the timer goes with the window
+
+    prepareMainWindow(); // already done unless the splash was never drawn
 
     // No owner: the main window outlives the splash.
     auto *main = new FrmMain;

@@ -16,12 +16,16 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Load();
     void Timewait_Timer();
+    void prepareMainWindow();
 
     QTimer *m_timewait;
     QLabel *m_image1;
     bool m_unloading = false;
+    bool m_prepareQueued = false;
+    bool m_prepared = false;
 };
