@@ -67,6 +67,8 @@ private slots:
     void bossLandmarksAreInked_data();
     void bossLandmarksAreInked();
     void bossCapeEdgesAreStippled();
+    void bossFaceOpeningIsSmallWithinTheHelmet();
+    void bossHiltStandsClearAboveTheShoulder();
 
     void iconHasItsPaletteAndFormat();
     void iconEyeIsInTheLowerMiddle();
@@ -257,7 +259,7 @@ void TestPictures::bossIsBlackOnWhiteWithinItsExtent() {
 void TestPictures::bossLandmarksAreInked_data() {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<int>("atLeast");
-    QTest::newRow("face opening") << QRect(QPoint(48, 27), QPoint(63, 36)) << 100;
+    QTest::newRow("face opening") << QRect(QPoint(50, 29), QPoint(61, 36)) << 35;
     QTest::newRow("hood") << QRect(QPoint(40, 24), QPoint(71, 46)) << 250;
     QTest::newRow("hilt") << QRect(QPoint(74, 24), QPoint(84, 45)) << 30;
     QTest::newRow("collar") << QRect(QPoint(30, 44), QPoint(86, 57)) << 150;
@@ -292,6 +294,49 @@ void TestPictures::bossCapeEdgesAreStippled() {
         bottoms.insert(bottom);
     }
     QVERIFY(bottoms.size() >= 6);
+}
+
+void TestPictures::bossFaceOpeningIsSmallWithinTheHelmet() {
+    const QImage image = art::render(art::Picture::Boss);
+    const QRect helmet(QPoint(46, 25), QPoint(65, 38));
+    // The opening is a dark slit: its longest black run along a row is a
+    // third to two thirds of the helmet's width, well clear of its sides.
+    int longest = 0, row = -1;
+    for (int y = 27; y <= 36; ++y) {
+        int run = 0;
+        for (int x = 49; x <= 62; ++x) {
+            run = isBlack(image.pixel(x, y)) ? run + 1 : 0;
+            if (run > longest)
+                longest = run, row = y;
+        }
+    }
+    QVERIFY2(longest >= 6 && longest <= 13, qPrintable(QString::number(longest)));
+    QVERIFY(row >= 28 && row <= 34);
+    // Small: most of the helmet is light metal around it, not a black box.
+    const int dark = countIn(image, helmet.adjusted(2, 2, -2, -2), isBlack);
+    const int all = (helmet.width() - 4) * (helmet.height() - 4);
+    QVERIFY2(dark * 2 < all, qPrintable(QString("%1 of %2").arg(dark).arg(all)));
+    // The helmet has an outline on both sides and on top.
+    QVERIFY(countIn(image, QRect(46, 27, 1, 10), isBlack) >= 8);
+    QVERIFY(countIn(image, QRect(65, 27, 1, 10), isBlack) >= 8);
+    QVERIFY(countIn(image, QRect(48, 25, 16, 1), isBlack) >= 14);
+}
+
+void TestPictures::bossHiltStandsClearAboveTheShoulder() {
+    const QImage image = art::render(art::Picture::Boss);
+    // Pommel at the top of the picture's ink, a cross-guard wider than the
+    // grip, and white between hilt and helmet.
+    QVERIFY(countIn(image, QRect(74, 24, 11, 1), isBlack) >= 1);
+    int widest = 0, widestRow = 0;
+    for (int y = 28; y <= 44; ++y) {
+        const int n = countIn(image, QRect(72, y, 15, 1), isBlack);
+        if (n > widest)
+            widest = n, widestRow = y;
+    }
+    QVERIFY2(widest >= 9, qPrintable(QString::number(widest)));
+    QVERIFY(widestRow >= 32 && widestRow <= 42);
+    QCOMPARE(countIn(image, QRect(QPoint(66, 24), QPoint(73, 35)), isBlack), 0);
+    QVERIFY(countIn(image, QRect(QPoint(77, 28), QPoint(81, 35)), isBlack) >= 10); // the grip
 }
 
 void TestPictures::iconHasItsPaletteAndFormat() {
