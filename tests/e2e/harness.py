@@ -250,6 +250,17 @@ class Desktop:
         self._spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
                    "openbox to set _NET_SUPPORTING_WM_CHECK")
+        # openbox announces itself before it handles map requests: a window mapped in
+        # between is never managed. Map a probe window and wait until it is managed.
+        probe = subprocess.Popen(["xmessage", "-name", "quorvane-e2e-probe", "-timeout", "60",
+                                  "probe"], env=self.env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 start_new_session=True)
+        try:
+            wait_until(lambda: self.client_list(), 20, "openbox to manage a probe window")
+        finally:
+            _end_group(probe)
+        wait_until(lambda: not self.client_list(), 20, "the probe window to go")
 
     def launch(self, executable, wrapper=(), name="app"):
         app = App(self, list(wrapper) + [executable],
@@ -418,9 +429,21 @@ def main_of(desktop, app):
     return found[0] if len(found) == 1 else None
 
 
+def describe_windows(desktop, app):
+    rows = [f"program pid {app.pid}, {app.elapsed():.2f} s after start, display "
+            f"{desktop.env['DISPLAY']}"]
+    for w in desktop.client_list():
+        rows.append(f"  managed {hex(w)} pid {desktop.window_pid(w)} {desktop.title(w)!r}")
+    rows.append(f"  visible windows of the program: {sorted(map(hex, desktop.visible_windows(app)))}")
+    return "\n".join(rows)
+
+
 def wait_for_splash(desktop, app, timeout=30):
-    return wait_until(lambda: splash_of(desktop, app) or fail_if_dead(app), timeout,
-                      "the splash window")
+    try:
+        return wait_until(lambda: splash_of(desktop, app) or fail_if_dead(app), timeout,
+                          "the splash window")
+    except Failure as error:
+        raise Failure(f"{error}\n{describe_windows(desktop, app)}\n{app.output()}") from None
 
 
 def wait_for_main(desktop, app, timeout=30):
