@@ -48,6 +48,30 @@ void drawCurve(QPainter &painter, const Curve &c, bool wide) {
         painter.drawPath(path.translated(1, 0));
 }
 
+// Where a strand of the fringe starts: just under the inner line of the
+// crown, which arches from the left edge up to under the title's middle.
+double fringeTop(double x) {
+    const double d = (x - 96) / 96;
+    return 61 + 30 * d * d + (x < 96 ? 0 : 4 * d);
+}
+
+// One strand in front of what is already drawn: a black edge on either side
+// of it, then the white line itself.
+void drawStrand(QPainter &painter, QPen &pen, const Curve &c, int grey, bool wide) {
+    QPainterPath path(c.p0);
+    path.cubicTo(c.c1, c.c2, c.p3);
+    pen.setColor(QColor(0, 0, 0));
+    painter.setPen(pen);
+    const QPainterPath below = path.translated(0, 4); // leave the strand's root alone
+    painter.drawPath(below.translated(-1, 0));
+    painter.drawPath(below.translated(wide ? 2 : 1, 0));
+    pen.setColor(QColor(grey, grey, grey));
+    painter.setPen(pen);
+    painter.drawPath(path);
+    if (wide)
+        painter.drawPath(path.translated(1, 0));
+}
+
 // The face: the U of the jaw and chin, the eyes under the fringe, nose and mouth.
 constexpr Curve kFace[] = {
     {{117, 167}, {112, 190}, {96, 212}, {76, 214}},  // jaw, right side down to the chin
@@ -67,9 +91,9 @@ constexpr Curve kFace[] = {
     {{122, 120}, {126, 140}, {124, 156}, {117, 167}}, // cheek, right, above the jaw
 };
 
-// White contour lines on black: the hair's double outline, the fringe over
-// the eyes, the long strands on the right, the face and the strands under the
-// chin.
+// White contour lines on black: the hair's double outline, the long strands
+// on the right, the face, the fringe in front of the eyes, the hair down the
+// left side and the strands under the chin.
 void drawPortrait(QImage &image) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -104,26 +128,6 @@ void drawPortrait(QImage &image) {
             wide);
     }
 
-    // The fringe: close vertical strands over the eyes; those on the left hang
-    // down the side of the face to the bottom edge.
-    for (int i = 0; i < 17; ++i) {
-        const double x = 6 + 7 * i;
-        const double top = 84 - 26 * std::sin(i / 16.0 * 3.0) + (i < 3 ? 10 : 0);
-        const bool long_ = i < 5;
-        // Short strands meet in pairs at the tip of a lock.
-        const int pair = (i - 5) / 2;
-        const double tipX = 46 + 14 * pair;
-        const double end = long_ ? 240 : 108 + 8 * std::sin(pair * 2.1);
-        setLine(i % 2 ? 240 : 215, i % 4 == 0 ? 2 : 1);
-        if (long_)
-            drawCurve(painter,
-                      {{x + 4, top}, {x + 1, top + 20}, {x - 6, (top + end) / 2}, {x - 4 + i, end}},
-                      wide);
-        else
-            drawCurve(painter, {{x + 4, top}, {x + 2, top + 20}, {tipX + 3, end - 18}, {tipX, end}},
-                      wide);
-    }
-
     setLine(255, 1);
     for (const Curve &c : kFace)
         drawCurve(painter, c, wide);
@@ -133,6 +137,28 @@ void drawPortrait(QImage &image) {
     drawCurve(painter, kFace[4], wide);
     drawCurve(painter, kFace[6], wide);
 
+    // The fringe: dense, nearly vertical strands from under the crown over
+    // the eyes, ending in uneven points below them. Each strand is edged in
+    // black, so the eyes behind it show only in glimpses between strands.
+    for (int i = 0; i < 24; ++i) {
+        const double x = 42 + 3.6 * i;
+        const double top = fringeTop(x);
+        const double end = 150 + 6 * std::sin(i * 1.7) + 4 * std::sin(i * 0.6);
+        // Neighbouring strands lean together into points.
+        const double lean = i % 2 ? -1.5 : 1.5;
+        const Curve strand{{x, top}, {x + 0.5, top + 30}, {x - 0.5, end - 28}, {x + lean, end}};
+        drawStrand(painter, pen, strand, i % 3 == 0 ? 255 : i % 3 == 1 ? 222 : 240, i % 5 == 0);
+    }
+
+    // Down the left side, the hair hangs in close strands from under the
+    // crown to the bottom edge, bowing out a little past the cheek.
+    for (int i = 0; i < 10; ++i) {
+        const double x = 3 + 4.0 * i;
+        const double top = fringeTop(x);
+        const Curve strand{
+            {x, top}, {x - 1, top + 50}, {x - 3 - 0.3 * i, 170}, {x - 1 + 0.4 * i, 240}};
+        drawStrand(painter, pen, strand, i % 2 ? 235 : 252, i % 3 == 0);
+    }
     // A bundle of parallel diagonal strands under the chin, down to the bottom.
     for (int i = 0; i < 6; ++i) {
         setLine(i % 2 ? 225 : 250, 1);

@@ -62,6 +62,9 @@ private slots:
     void splashPortraitLandmarksHaveLines_data();
     void splashPortraitLandmarksHaveLines();
     void splashHiddenRowsHoldOnlyLineEnds();
+    void splashFringeHangsInDenseStrands_data();
+    void splashFringeHangsInDenseStrands();
+    void splashEyesShowOnlyBetweenStrands();
 
     void bossIsBlackOnWhiteWithinItsExtent();
     void bossLandmarksAreInked_data();
@@ -239,6 +242,63 @@ void TestPictures::splashHiddenRowsHoldOnlyLineEnds() {
                 QVERIFY(countIn(image, QRect(x - 2, y - 1, 5, 1).intersected(image.rect()),
                                 isLight) > 0);
     QVERIFY(countIn(image, QRect(0, 237, 188, 2), isLight) > 0);
+}
+
+// Lit runs along one row: each strand that crosses it is one run.
+int litRuns(const QImage &image, int y, int from, int to) {
+    int runs = 0;
+    bool inRun = false;
+    for (int x = from; x <= to; ++x) {
+        const bool lit = isLight(image.pixel(x, y));
+        runs += lit && !inRun ? 1 : 0;
+        inRun = lit;
+    }
+    return runs;
+}
+
+void TestPictures::splashFringeHangsInDenseStrands_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("atLeast");
+    // Across the brows and the eyes, strands every few pixels.
+    QTest::newRow("over the brows") << 115 << 42 << 125 << 16;
+    QTest::newRow("over the eyes") << 132 << 42 << 125 << 16;
+    // Down the left side, past the cheek and to the bottom.
+    QTest::newRow("left side by the jaw") << 190 << 0 << 40 << 8;
+    QTest::newRow("left side at the bottom") << 234 << 0 << 40 << 7;
+}
+
+void TestPictures::splashFringeHangsInDenseStrands() {
+    QFETCH(int, row);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, atLeast);
+    const QImage image = art::render(art::Picture::Splash);
+    const int runs = litRuns(image, row, from, to);
+    QVERIFY2(runs >= atLeast, qPrintable(QString::number(runs)));
+    // The strands hang: most lit pixels of the band continue straight down.
+    int lit = 0, vertical = 0;
+    for (int x = from; x <= to; ++x)
+        if (isLight(image.pixel(x, row))) {
+            ++lit;
+            vertical += countIn(image, QRect(x - 1, row + 1, 3, 1), isLight) > 0 ? 1 : 0;
+        }
+    QVERIFY2(vertical * 10 >= lit * 9, qPrintable(QString("%1 of %2").arg(vertical).arg(lit)));
+}
+
+void TestPictures::splashEyesShowOnlyBetweenStrands() {
+    const QImage image = art::render(art::Picture::Splash);
+    // Where the eyes are, no contour runs across more than a strand's gap:
+    // every horizontal run of light is at most 4 pixels long (two strands
+    // side by side, one of them a wide one).
+    for (int y = 118; y <= 150; ++y) {
+        int run = 0;
+        for (int x = 42; x <= 125; ++x) {
+            run = isLight(image.pixel(x, y)) ? run + 1 : 0;
+            QVERIFY2(run <= 4, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestPictures::bossIsBlackOnWhiteWithinItsExtent() {
