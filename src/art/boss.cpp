@@ -248,18 +248,26 @@ void drawCape(Sheet &sheet) {
 
 // --- The figure at the cape's opening --------------------------------------
 
-// Gauntlets holding the cape's edges: a cuff and four knuckles each.
+// A gauntlet holding the cape's edge, as rows of pixels: '#' black, '.'
+// white, ' ' left as it is. A flared cuff, the knuckle plates, the fist.
+constexpr const char *kGauntlet[] = {
+    " ##### ", //
+    "#.....#", //
+    "#######", //
+    "#.#.#.#", //
+    "#.....#", //
+    " #...# ", //
+    "  ###  ", //
+};
+
 void drawHands(Sheet &sheet) {
-    for (const int left : {47, 60}) {
-        sheet.rect(left, 64, 6, 7, false);
-        sheet.rect(left, 64, 6, 1); // cuff
-        sheet.rect(left, 66, 6, 1);
-        sheet.line({left, 64}, {left, 70});
-        sheet.line({left + 5, 64}, {left + 5, 70});
-        sheet.line({left + 1, 71}, {left + 4, 71});
-        for (int x = left + 1; x <= left + 4; ++x) // knuckles
-            sheet.set(x, (x - left) % 2 ? 68 : 69);
-    }
+    for (const int left : {46, 59})
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 7; ++column) {
+                const char c = kGauntlet[row][column];
+                if (c != ' ')
+                    sheet.set(left + column, 64 + row, c == '#');
+            }
 }
 
 // The belt across the tunic, with a square buckle.
