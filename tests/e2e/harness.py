@@ -251,15 +251,24 @@ class Desktop:
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
                    "openbox to set _NET_SUPPORTING_WM_CHECK")
         # openbox announces itself before it handles map requests: a window mapped in
-        # between is never managed. Map a probe window and wait until it is managed.
-        probe = subprocess.Popen(["xmessage", "-name", "quorvane-e2e-probe", "-timeout", "60",
-                                  "probe"], env=self.env, stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 start_new_session=True)
-        try:
-            wait_until(lambda: self.client_list(), 20, "openbox to manage a probe window")
-        finally:
-            _end_group(probe)
+        # between is never managed. Map probe windows until one is managed.
+        deadline = time.monotonic() + 20
+        while True:
+            probe = subprocess.Popen(["xmessage", "-name", "quorvane-e2e-probe", "-timeout",
+                                      "60", "probe"], env=self.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+            try:
+                managed = False
+                try:
+                    managed = wait_until(lambda: self.client_list(), 0.5, "a probe window")
+                except Failure:
+                    pass
+            finally:
+                _end_group(probe)
+            if managed:
+                break
+            check(time.monotonic() < deadline, "openbox never managed a window")
         wait_until(lambda: not self.client_list(), 20, "the probe window to go")
 
     def launch(self, executable, wrapper=(), name="app"):
