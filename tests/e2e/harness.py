@@ -509,8 +509,9 @@ def watch_handover(desktop, app, splash, timeout=30, during=None):
 
 
 def known_fault(condition, description):
-    """A check that a known fault in the program can break. While the fault shows,
-    it is reported and the test goes on; once it is gone the check holds again."""
+    """A check that a known fault in the program breaks. The fault shows only in some
+    runs (it depends on the order in which the toolkit lists windows), so a break is
+    reported as XFAIL and the test goes on; the rest of the test still holds."""
     if condition:
         return True
     print(f"XFAIL known fault: {description}")
@@ -528,6 +529,9 @@ def main(tests, argv=None):
         print("usage: TEST.py EXECUTABLE [ARGS...]", file=sys.stderr)
         return 2
     executable, extra = os.path.abspath(argv[0]), argv[1:]
+    # A termination request still ends every process the test started.
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, lambda n, _f: sys.exit(128 + n))
     failed = skipped = 0
     for test in tests:
         started = time.monotonic()
