@@ -17,18 +17,6 @@
 namespace {
 constexpr int kWaitMs = 2000;
 
-// The splash picture for a screen of the given device pixel ratio: at a ratio
-// above 1 each picture pixel becomes a block of screen pixels of its colour,
-// where drawing the picture at its natural size would smooth it.
-QPixmap splashPixmap(qreal ratio) {
-    const QImage picture = art::render(art::Picture::Splash);
-    if (ratio <= 1.0)
-        return QPixmap::fromImage(picture);
-    QPixmap pixmap = QPixmap::fromImage(picture.scaled(
-        (QSizeF(picture.size()) * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
 } // namespace
 
 FrmIntro::FrmIntro()
@@ -42,7 +30,7 @@ FrmIntro::FrmIntro()
     // The picture is two rows taller than the window; they are never shown.
     m_image1->setObjectName("Image1");
     m_image1->setGeometry(0, 0, 188, 239);
-    m_image1->setPixmap(splashPixmap(devicePixelRatio()));
+    m_image1->setPixmap(ui::crispPixmap(art::render(art::Picture::Splash), devicePixelRatio()));
     m_image1->installEventFilter(this);
 
     m_timewait->setObjectName("Timewait");

@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "centre/place.h"
+#include "look.h"
 #include "main_layout.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ void FrmMain::buildControls() {
             break;
         case ui::Kind::Picture: {
             auto *picture = new QLabel(container);
-            picture->setPixmap(QPixmap::fromImage(art::render(row.picture)));
+            picture->setPixmap(ui::crispPixmap(art::render(row.picture), devicePixelRatio()));
             picture->setAccessibleName(qs(row.shows));
             control = picture;
             break;

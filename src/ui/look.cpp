@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleFactory>
 
 namespace ui {
@@ -9,6 +11,15 @@ namespace ui {
 void applyLook() {
     QApplication::setStyle(QStyleFactory::create("Windows"));
     QApplication::setFont(QFont("DejaVu Sans", 8));
+}
+
+QPixmap crispPixmap(const QImage &picture, double ratio) {
+    if (ratio <= 1.0)
+        return QPixmap::fromImage(picture);
+    QPixmap pixmap = QPixmap::fromImage(picture.scaled(
+        (QSizeF(picture.size()) * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 } // namespace ui
