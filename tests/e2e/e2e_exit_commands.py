@@ -3,13 +3,7 @@
 
 import sys
 
-from harness import Desktop, check, known_fault, main, wait_for_main
-
-# main.cpp deletes every top-level widget after the event loop; the menus are
-# top-level widgets owned by the main window, so once the main window is deleted
-# the loop goes on with freed pointers (a crash or, under ASan, a use-after-free).
-EXIT_CRASH = "exit through File > Exit crashes while deleting the windows (src/app/main.cpp)"
-
+from harness import Desktop, check, main, wait_for_main
 
 def exit_by(executable, *keys):
     with Desktop() as d:
@@ -18,9 +12,7 @@ def exit_by(executable, *keys):
         d.focus(window)
         d.keys(*keys, delay=60)
         status = app.wait_exit(20)
-        known_fault(status == 0, f"{EXIT_CRASH}: status {status} after {' '.join(keys)}")
-        check(status == 0 or "main.cpp" in app.output() or status < 0,
-              f"exit status {status} after {' '.join(keys)}:\n{app.output()}")
+        check(status == 0, f"exit status {status} after {' '.join(keys)}:\n{app.output()}")
 
 
 def e2e_exit_commands_ctrl_q(executable):

@@ -8,8 +8,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-from harness import (SKIP, Desktop, check, known_fault, main, wait_for_main, wait_for_splash,
-                     wait_until)
+from harness import SKIP, Desktop, check, main, wait_for_main, wait_for_splash, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPRESSIONS = os.path.join(HERE, "valgrind.supp")
@@ -17,8 +16,6 @@ ERROR_EXIT = 99
 # The guide's functions, by namespace or class.
 OWN = re.compile(r"^(FrmMain::|FrmIntro::|art::|guide::|centre::|ui::|main$)")
 ALLOCATORS = ("vgpreload", "libc.so", "libstdc++.so")
-# See e2e_exit_commands.py: main() deletes the main window's menus twice at Exit.
-EXIT_CRASH = "exit through File > Exit reads freed widgets in main() (src/app/main.cpp)"
 
 
 def frames(error):
@@ -44,22 +41,6 @@ def own_leak(error, executable):
             continue
         return os.path.realpath(obj) == os.path.realpath(executable)  # allocated right here
     return False
-
-
-def is_exit_crash(error):
-    """The known fault's reports: main() handing a freed widget to delete, read in the
-    toolkit's destructors, with none of the guide's own functions in between."""
-    if not error.findtext("kind", "").startswith("Invalid"):
-        return False
-    stack = frames(error)
-    names = [fn for fn, *_ in stack]
-    first = next((i for i, n in enumerate(names) if n.startswith("qDeleteAll")), None)
-    if first is None:
-        return False
-    inner_ok = all("libQt6" in obj or "ld-linux" in obj for fn, obj, *_ in stack[:first])
-    outer_ok = all(fn.startswith(("qDeleteAll", "main", "__libc_start")) or "libc.so" in obj
-                   for fn, obj, *_ in stack[first:])
-    return inner_ok and outer_ok and "main" in names
 
 
 def e2e_memory(executable, sanitize="OFF"):
@@ -91,11 +72,7 @@ def e2e_memory(executable, sanitize="OFF"):
 
         check(os.path.exists(xml), f"valgrind wrote no report:\n{app.output()}")
         errors = list(ET.parse(xml).getroot().iter("error"))
-        crash = [e for e in errors if is_exit_crash(e)]
-        if crash:
-            known_fault(False, f"{EXIT_CRASH}: {len(crash)} reports, the first:\n"
-                        + describe(crash[0]))
-        others = [e for e in errors if e not in crash]
+        others = errors
         leaks = [e for e in others if e.findtext("kind", "").startswith("Leak_")]
         bad = [e for e in others if not e.findtext("kind", "").startswith("Leak_")]
         bad += [e for e in leaks if e.findtext("kind") == "Leak_DefinitelyLost"

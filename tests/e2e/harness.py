@@ -508,16 +508,6 @@ def watch_handover(desktop, app, splash, timeout=30, during=None):
         time.sleep(POLL / 2)
 
 
-def known_fault(condition, description):
-    """A check that a known fault in the program breaks. The fault shows only in some
-    runs (it depends on the order in which the toolkit lists windows), so a break is
-    reported as XFAIL and the test goes on; the rest of the test still holds."""
-    if condition:
-        return True
-    print(f"XFAIL known fault: {description}")
-    return False
-
-
 # -- running a test file --------------------------------------------------------
 
 def main(tests, argv=None):
