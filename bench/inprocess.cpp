@@ -63,25 +63,29 @@ private slots:
             QVERIFY2(item, name);
             items.push_back(item);
         }
-        // A Goto item triggered through to the window repainted on the server.
+        // A Goto item triggered through to the window repainted on the server: as
+        // the toolkit repaints what the switch changed, and with the whole window
+        // repainted on top, the most a switch can cost.
         std::size_t next = 0;
-        auto switchOnce = [&] {
+        auto switchOnce = [&](bool wholeWindow) {
             items[next++ % items.size()]->trigger();
-            window->repaint();
+            if (wholeWindow)
+                window->repaint();
             QCoreApplication::processEvents();
             syncWithServer();
         };
-        for (int i = 0; i < 64; ++i)
-            switchOnce(); // warm-up: every page drawn once
-
-        std::vector<qint64> ns;
-        QElapsedTimer timer;
-        for (int i = 0; i < 2000; ++i) {
-            timer.start();
-            switchOnce();
-            ns.push_back(timer.nsecsElapsed());
+        for (bool wholeWindow : {false, true}) {
+            for (int i = 0; i < 64; ++i)
+                switchOnce(wholeWindow); // warm-up: every page drawn once
+            std::vector<qint64> ns;
+            QElapsedTimer timer;
+            for (int i = 0; i < 2000; ++i) {
+                timer.start();
+                switchOnce(wholeWindow);
+                ns.push_back(timer.nsecsElapsed());
+            }
+            report(wholeWindow ? "page switch, whole window repainted" : "page switch", ns);
         }
-        report("page switch", ns);
     }
 
     // Qt Test's own figure for the same switch, between two pages.
