@@ -166,7 +166,9 @@ class App:
 
 
 class Desktop:
-    """Xvfb + openbox + a session bus in a scratch directory."""
+    """Xvfb + openbox + a session bus in a scratch directory. dbus: True starts a
+    session bus, False disables the bus, None leaves the display with none at all,
+    as a bare X session has."""
 
     def __init__(self, width=1024, height=768, dbus=True):
         self.width, self.height = width, height
@@ -236,6 +238,8 @@ class Desktop:
         self.env["DISPLAY"] = ":" + data.strip().decode()
 
     def _start_dbus(self):
+        if self.use_dbus is None:
+            return
         if not self.use_dbus:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
             return

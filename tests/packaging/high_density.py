@@ -11,11 +11,13 @@ picture shown at start (113 x 128, 8 px into the map frame's client corner,
 16 px below the menu bar) is then compared block by block: each 2 x 2 block of
 the scaled picture is one colour, and that colour is the pixel at scale 1.
 """
+import os
+import subprocess
 import sys
 
-from xsession import XSession, poll
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Desktop, check, main, wait_for_main, wait_until  # noqa: E402
 
-MAIN_TITLE = "Quorvane Strategy Guide"
 CLIENT_WIDTH, CLIENT_HEIGHT = 402, 285  # below the menu bar, at scale 1
 PICTURE_LEFT, PICTURE_TOP, PICTURE_WIDTH, PICTURE_HEIGHT = 16, 16, 113, 128  # in the client area
 
@@ -44,43 +46,35 @@ def read_ppm(data):
                             for x in range(width)] for y in range(height)]
 
 
-def screenshot(x, window):
-    import subprocess
-    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=x.env,
-                          capture_output=True, timeout=30).stdout
+def screenshot(d, window):
+    data = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
+                          env=d.env, capture_output=True, timeout=30).stdout
     return read_ppm(data)
 
 
-def stable_shot(x, window):
+def stable_shot(d, window):
     """A screenshot that matches the one before it: the window has been drawn."""
     last = [None]
 
     def settled():
-        shot = screenshot(x, window)
+        shot = screenshot(d, window)
         same = shot == last[0]
         last[0] = shot
         return shot if same else None
 
-    return poll(settled, 15, "the main window to be drawn and settle")
+    return wait_until(settled, 15, "the main window to be drawn and settle")
 
 
 def main_window_shot(exe, scale):
-    import subprocess
-    with XSession(screen="1280x1024x24") as x:
-        env = dict(x.env, QT_SCALE_FACTOR=str(scale))
-        program = subprocess.Popen([exe], env=env, start_new_session=True,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            window = x.find_window(MAIN_TITLE, timeout=15)
-            x.run("xdotool", "mousemove", "0", "0", check=True)  # no tooltip over the picture
-            return stable_shot(x, window)
-        finally:
-            program.kill()
-            program.wait()
+    with Desktop(width=1280, height=1024) as d:
+        d.env["QT_SCALE_FACTOR"] = str(scale)
+        app = d.launch(exe)
+        window = wait_for_main(d, app)
+        d.park_pointer()  # no tooltip over the picture
+        return stable_shot(d, window)
 
 
-def main():
-    exe = sys.argv[1]
+def high_density_pictures(exe):
     failures = []
     w1, h1, one = main_window_shot(exe, 1)
     w2, h2, two = main_window_shot(exe, 2)
@@ -126,12 +120,8 @@ def main():
             failures.append(f"{mixed} smoothed and {wrong} miscoloured blocks; first at picture "
                             f"pixel ({x}, {y}): {expected} at scale 1, {block} at scale 2")
 
-    for failure in failures:
-        print("FAIL:", failure)
-    if not failures:
-        print("PASS")
-    return 1 if failures else 0
+    check(not failures, "\n".join(failures))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main([high_density_pictures]))

@@ -14,17 +14,17 @@ started itself or a leftover; a leftover fails the test (and is ended).
 """
 import os
 import signal
-import subprocess
 import sys
 
-from xsession import XSession, poll
-
-MAIN_TITLE = "Quorvane Strategy Guide"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Desktop, Failure, check, main, wait_for_main, wait_until  # noqa: E402
 
 
 def processes_on(display):
-    """Pids of the processes whose environment or command line names DISPLAY."""
+    """Pids and command lines of the processes whose environment or command line
+    names DISPLAY."""
     found = {}
+    wanted = display.encode()
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -35,58 +35,42 @@ def processes_on(display):
                 cmdline = f.read().split(b"\0")
         except OSError:
             continue  # gone, or a kernel thread
-        wanted = display.encode()
         if b"DISPLAY=" + wanted in environ or wanted in cmdline or any(
                 arg.endswith(b"=" + wanted) for arg in cmdline):
             found[int(entry)] = b" ".join(cmdline).decode(errors="replace").strip()
     return found
 
 
-def main():
-    exe, mode = sys.argv[1], sys.argv[2]
-    with XSession(session_bus=(mode == "desktop")) as x:
-        ours = {p.pid for p in x.infrastructure} | {os.getpid()}
-        before = set(processes_on(x.display)) - ours
-        if before:
-            print("FAIL: processes on the new display before the start:", before)
-            return 1
-        program = subprocess.Popen([exe], env=x.env, start_new_session=True,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        leftovers = {}
+def no_process_left(executable, mode):
+    with Desktop(dbus=True if mode == "desktop" else None) as d:
+        display = d.env["DISPLAY"]
+        ours = {p.pid for p in d.procs} | {os.getpid()}
+        before = set(processes_on(display)) - ours
+        check(not before, f"processes on the new display before the start: {before}")
+        app = d.launch(executable)
+        window = wait_for_main(d, app)
+        d.focus(window)
+        d.keys("ctrl+q")
+        status = app.wait_exit(10)
+        check(status == 0, f"the program exited with {status}\n{app.output()}")
+        left = {}
+
+        def none_left():
+            left.clear()
+            left.update((pid, cmd) for pid, cmd in processes_on(display).items()
+                        if pid not in ours)
+            return not left
+
         try:
-            window = x.find_window(MAIN_TITLE, timeout=15)
-            x.run("xdotool", "windowactivate", "--sync", window, check=True)
-            x.run("xdotool", "key", "--clearmodifiers", "ctrl+q", check=True)
-            status = program.wait(10)
-            if status != 0:
-                print(f"FAIL: the program exited with {status}\n{program.stderr.read()}")
-                return 1
-
-            def none_left():
-                left = {pid: cmd for pid, cmd in processes_on(x.display).items()
-                        if pid not in ours}
-                leftovers.clear()
-                leftovers.update(left)
-                return not left
-
-            try:
-                poll(none_left, 3, "the program's processes to end")
-            except TimeoutError:
-                for pid, cmd in leftovers.items():
-                    print(f"FAIL: left behind: {pid} {cmd}")
-                return 1
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-            for pid in leftovers:
+            wait_until(none_left, 3, "the program's processes to end")
+        except Failure:
+            for pid in left:
                 try:
                     os.kill(pid, signal.SIGKILL)
                 except ProcessLookupError:
                     pass
-    print(f"PASS: nothing left behind ({mode})")
-    return 0
+            raise Failure("left behind: " + "; ".join(f"{p} {c}" for p, c in left.items()))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main([no_process_left]))
