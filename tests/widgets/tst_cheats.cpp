@@ -146,13 +146,7 @@ private slots:
     void everyCheatTextFits() {
         QFETCH(int, index);
         f->item(cheats()[index].item)->trigger();
-        QLabel *t = f->label("lbltxt");
-        const int needed = t->heightForWidth(t->width());
-        const QFontMetrics fm(t->font());
-        QCOMPARE(needed, fm.boundingRect(QRect(0, 0, t->width(), 100000),
-                                         Qt::TextWordWrap | Qt::AlignLeft, t->text())
-                             .height());
-        QVERIFY2(needed <= t->height(), qPrintable(QString::number(needed)));
+        f->expectTextFits();
     }
 
     // The window's own box: its words, its buttons, and how it answers.

@@ -125,15 +125,7 @@ private slots:
     void everyTextFits() {
         QFETCH(int, index);
         f->item(pages()[index].item)->trigger();
-        QLabel *t = f->label("lbltxt");
-        // The label's own layout and the font's metrics agree on the wrapped height.
-        const int needed = t->heightForWidth(t->width());
-        const QFontMetrics fm(t->font());
-        QCOMPARE(needed, fm.boundingRect(QRect(0, 0, t->width(), 100000),
-                                         Qt::TextWordWrap | Qt::AlignLeft, t->text())
-                             .height());
-        QVERIFY2(needed <= t->height(),
-                 qPrintable(QString("needs %1 px of %2").arg(needed).arg(t->height())));
+        f->expectTextFits();
     }
 
     // The map display follows the page code alone, whatever was shown or cleared before.

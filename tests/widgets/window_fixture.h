@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -32,6 +33,19 @@ public:
     QAction *item(const char *name) const { return m_window->findChild<QAction *>(name); }
     QString caption() const { return m_window->findChild<QGroupBox *>("Framemap")->title(); }
     QString text() const { return label("lbltxt")->text(); }
+
+    // The page text shows whole in its fixed-size label: the label's own layout
+    // and the font's metrics agree on the wrapped height, and it fits.
+    void expectTextFits() const {
+        QLabel *t = label("lbltxt");
+        const int needed = t->heightForWidth(t->width());
+        const QFontMetrics fm(t->font());
+        QCOMPARE(needed, fm.boundingRect(QRect(0, 0, t->width(), 100000),
+                                         Qt::TextWordWrap | Qt::AlignLeft, t->text())
+                             .height());
+        QVERIFY2(needed <= t->height(),
+                 qPrintable(QString("needs %1 px of %2").arg(needed).arg(t->height())));
+    }
 
     // Answers the cheat question that a test gives in place of the box.
     void answerCheats(bool yes) { m_answer = yes; }
