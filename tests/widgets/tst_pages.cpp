@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "art/pictures.h"
 #include "ui/look.h"
 
 #include <QFontMetrics>
@@ -155,6 +156,51 @@ private slots:
             QVERIFY(f->checkedItems().size() <= 1);
             expectPage(p);
         }
+    }
+
+    // Each picture on its control at natural size, one picture pixel to one
+    // screen pixel, as the window draws it.
+    void picturesOnTheirControls_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("picture");
+        QTest::newRow("blank map at start") << "PicBlank"
+                                            << "" << int(art::Picture::Blank);
+        QTest::newRow("shop marker") << "PicShop"
+                                     << "" << int(art::Picture::Shop);
+        QTest::newRow("treasure marker") << "PicTresure"
+                                         << "" << int(art::Picture::Treasure);
+        QTest::newRow("entrance marker") << "PicEnterance"
+                                         << "" << int(art::Picture::Entrance);
+        QTest::newRow("exit marker") << "PicExit"
+                                     << "" << int(art::Picture::Exit);
+        QTest::newRow("chapter 1 map") << "PicChap1"
+                                       << "mnuChap1" << int(art::Picture::Chap1);
+        QTest::newRow("chapter 2 map") << "PicChap2"
+                                       << "mnuChap2" << int(art::Picture::Chap2);
+        QTest::newRow("chapter 3 map") << "PicChap3"
+                                       << "mnuChap3" << int(art::Picture::Chap3);
+        QTest::newRow("chapter 4 map") << "PicChap4"
+                                       << "mnuChap4" << int(art::Picture::Chap4);
+        QTest::newRow("chapter 5 map") << "PicChap5"
+                                       << "mnuChap5" << int(art::Picture::Chap5);
+        QTest::newRow("boss") << "PicBoss1"
+                              << "mnuChap3Boss" << int(art::Picture::Boss);
+        QTest::newRow("blank map on the final chapter") << "PicBlank"
+                                                        << "mnuFinChap" << int(art::Picture::Blank);
+    }
+    void picturesOnTheirControls() {
+        QFETCH(QString, control);
+        QFETCH(QString, page);
+        QFETCH(int, picture);
+        if (!page.isEmpty())
+            f->item(page.toLatin1())->trigger();
+        const QImage expected =
+            art::render(art::Picture(picture)).convertToFormat(QImage::Format_RGB32);
+        const QImage shot = f->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.devicePixelRatio(), 1.0);
+        const QPoint at = f->control(control.toLatin1())->mapTo(f->window(), QPoint(0, 0));
+        QCOMPARE(shot.copy(QRect(at, expected.size())), expected);
     }
 
     // The popup over each page's map: the boss picture swallows the release,
