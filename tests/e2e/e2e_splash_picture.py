@@ -1,0 +1,48 @@
+#!/usr/bin/python3
+"""The splash window shows its picture at natural size: all 188 columns and rows
+0 to 236 of the 188 x 239 picture, one picture pixel to one screen pixel; the
+picture's last two rows lie below the window's edge and never show.
+
+Usage: e2e_splash_picture.py EXECUTABLE PICTURE_SHEET_TOOL
+The tool writes the program's own pictures as PNG files: the expected pixels."""
+
+import os
+import subprocess
+import sys
+
+from harness import Desktop, check, main, wait_for_splash, wait_until
+
+
+def differing_pixels(d, a, b):
+    """How many pixels of two same-sized pictures differ (ImageMagick's count)."""
+    result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], env=d.env,
+                            capture_output=True, text=True, timeout=60)
+    return int(float(result.stderr.split()[0]))
+
+
+def e2e_splash_picture(executable, sheet_tool):
+    with Desktop() as d:
+        pictures = os.path.join(d.tmp, "pictures")
+        subprocess.run([sheet_tool, pictures], check=True, capture_output=True, timeout=60)
+        whole = os.path.join(pictures, "splash.png")
+        shown = os.path.join(d.tmp, "splash-shown.png")
+        d.run("convert", whole, "-crop", "188x237+0+0", "+repage", shown)
+        hidden = os.path.join(d.tmp, "splash-hidden.png")
+        d.run("convert", whole, "-crop", "188x2+0+237", "+repage", hidden)
+
+        app = d.launch(executable)
+        d.park_pointer()
+        splash = wait_for_splash(d, app)
+        g = d.geometry(splash)
+        check((g.width, g.height) == (188, 237), f"splash window {g}")
+        shot = os.path.join(d.tmp, "splash-screen.png")
+        wait_until(lambda: differing_pixels(d, d.screenshot(shot, crop=g), shown) == 0, 1.5,
+                   "the splash window to show rows 0 to 236 of its picture exactly")
+        # The hidden rows carry drawing (the lower ends of lines), so their absence
+        # from the screen is not an accident of a blank picture.
+        check(int(d.run("identify", "-format", "%k", hidden)) > 1,
+              "the picture's last two rows are blank")
+
+
+if __name__ == "__main__":
+    sys.exit(main([e2e_splash_picture]))
