@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int kWaitMs = 2000;
+constexpr int kSettleMs = 100;
 
 } // namespace
 
@@ -71,8 +72,10 @@ void FrmIntro::prepareMainWindow() {
 
 bool FrmIntro::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_image1 && event->type() == QEvent::Paint && !m_prepareQueued) {
-        m_prepareQueued = true; // after this paint has reached the screen
-        QMetaObject::invokeMethod(this, &FrmIntro::prepareMainWindow, Qt::QueuedConnection);
+        // A moment after this paint, once the window manager has settled the
+        // window: the font takes the event loop for a few milliseconds.
+        m_prepareQueued = true;
+        QTimer::singleShot(kSettleMs, this, &FrmIntro::prepareMainWindow);
     }
     return QWidget::eventFilter(watched, event);
 }
