@@ -26,7 +26,6 @@ import os
 import shutil
 import signal
 import socket
-import statistics
 import struct
 import subprocess
 import sys
@@ -34,7 +33,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from startup import start_xvfb, stop, wait_for_wm  # noqa: E402
+from startup import print_comparison, start_xvfb, stop, wait_for_wm  # noqa: E402
 
 TICK_MS = 1000 / os.sysconf("SC_CLK_TCK")
 POLL_S = 0.004
@@ -422,10 +421,6 @@ def browser_command(page, profile):
     return command
 
 
-def summary(values):
-    return f"{min(values):9.1f} {statistics.median(values):9.1f} {max(values):9.1f}"
-
-
 def run_setting(name, probe_exe, guide, page, env, rounds, runtime, infrastructure, x):
     def browser():
         profile = tempfile.mkdtemp(prefix="profile-", dir=runtime)
@@ -447,15 +442,9 @@ def run_setting(name, probe_exe, guide, page, env, rounds, runtime, infrastructu
         print("no complete round")
         return
     print(f"{len(pairs)} complete rounds")
-    print(f"{'figure':36} {'guide: min    median       max':30}   "
-          f"{'browser: min  median       max':30}   ratio browser/guide: min median max")
-    for figure in pairs[0][0]:
-        g = [p[0][figure] for p in pairs]
-        b = [p[1][figure] for p in pairs]
-        ratios = [y / x for x, y in zip(g, b) if x]
-        ratio = (f"{min(ratios):6.2f} {statistics.median(ratios):6.2f} {max(ratios):6.2f}"
-                 if ratios else "")
-        print(f"{figure:36} {summary(g)}   {summary(b)}   {ratio}")
+    print_comparison(pairs, "guide", "browser", "ratio browser/guide",
+                     lambda guide_value, browser_value: browser_value / guide_value
+                     if guide_value else None, width=36, digits=1)
 
 
 WHAT_IS_COMPARED = """\

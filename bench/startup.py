@@ -75,8 +75,23 @@ def probe(probe_exe, program, env):
     return derived, libs
 
 
-def summary(values):
-    return (f"{min(values):9.2f} {statistics.median(values):9.2f} {max(values):9.2f}")
+def summary(values, digits=2):
+    return (f"{min(values):9.{digits}f} {statistics.median(values):9.{digits}f} "
+            f"{max(values):9.{digits}f}")
+
+
+def print_comparison(pairs, left, right, ratio_title, ratio, width=38, digits=2):
+    """One row per figure: min / median / max of both sides, then the ratio taken
+    round by round; ratio(a, b) gets the two sides' values of one round."""
+    print(f"{'figure':{width}} {left + ': min    median       max':30}   "
+          f"{right + ': min    median       max':30}   {ratio_title}: min median max")
+    for figure in pairs[0][0]:
+        a = [p[0][figure] for p in pairs]
+        b = [p[1][figure] for p in pairs]
+        ratios = [r for r in (ratio(x, y) for x, y in zip(a, b)) if r is not None]
+        text = (f"{min(ratios):6.2f} {statistics.median(ratios):6.2f} {max(ratios):6.2f}"
+                if ratios else "")
+        print(f"{figure:{width}} {summary(a, digits)}   {summary(b, digits)}   {text}")
 
 
 def run_setting(name, probe_exe, guide, bare, env, rounds):
@@ -94,15 +109,9 @@ def run_setting(name, probe_exe, guide, bare, env, rounds):
     if not pairs:
         print("no complete round")
         return
-    print(f"{'figure':38} {'guide: min    median       max':30}   "
-          f"{'bare: min    median       max':30}   {'ratio: min median max'}")
-    for figure in pairs[0][0]:
-        g = [p[0][figure] for p in pairs]
-        b = [p[1][figure] for p in pairs]
-        ratios = [x / y for x, y in zip(g, b) if y]
-        ratio = (f"{min(ratios):6.2f} {statistics.median(ratios):6.2f} {max(ratios):6.2f}"
-                 if ratios else "")
-        print(f"{figure:38} {summary(g)}   {summary(b)}   {ratio}")
+    print_comparison(pairs, "guide", "bare", "ratio",
+                     lambda guide_value, bare_value: guide_value / bare_value if bare_value
+                     else None)
     extra = sorted(libs["guide"] - libs["bare"])
     print(f"shared libraries loaded by the guide and not by the bare shape: {len(extra)}")
     for lib in extra:
