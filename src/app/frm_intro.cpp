@@ -2,6 +2,7 @@
 
 #include "art/pictures.h"
 #include "centre/place.h"
+#include "centre/x11.h"
 #include "ui/frm_main.h"
 #include "ui/look.h"
 
@@ -56,8 +57,8 @@ void FrmIntro::prepareMainWindow() {
         return;
     m_prepared = true;
     // The splash's pixels may still wait in the connection's output buffer.
-    if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-        xcb_flush(x11->connection());
+    if (xcb_connection_t *c = centre::xcbConnection())
+        xcb_flush(c);
     ui::applyLook();
     const QFont font = QApplication::font();
     QImage scratch(QFontMetrics(font).horizontalAdvance(QStringLiteral("M")) * 96, 32,

@@ -1,6 +1,7 @@
 #include "place.h"
 
 #include "centre.h"
+#include "x11.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,10 +45,9 @@ bool readCardinals(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, uin
 QMargins frameExtents(QWidget *window) {
     if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return {}; // no window manager frame to ask about (offscreen tests)
-    xcb_connection_t *c = x11->connection();
+    xcb_connection_t *c = xcbConnection();
+    if (!c)
+        return {}; // no X11 window manager to ask (offscreen, minimal, Wayland)
     const auto wid = static_cast<xcb_window_t>(window->winId());
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 
