@@ -1,3 +1,4 @@
+#include "broken_pipe.h"
 #include "frm_intro.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ void keepFromStartingSessionBus() {
 } // namespace
 
 int main(int, char **argv) {
+    ignoreBrokenPipe();
     keepFromStartingSessionBus();
     // The toolkit gets only the program's name: no argument changes what it does.
     int argc = 1;
