@@ -8,7 +8,6 @@ status.
 """
 
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -16,6 +15,8 @@ import sys
 import tempfile
 import time
 import traceback
+
+from Xlib import X, display as xdisplay, error as xerror
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 
@@ -68,18 +69,6 @@ def _end_group(proc, grace=3.0):
             pass
 
 
-def _prop_value(out, name):
-    """xprop prints NAME = VALUE or NAME: VALUE, and a note when NAME is not set."""
-    line = out.strip()
-    if not line.startswith(name):
-        return None
-    rest = line[len(name):]
-    match = re.match(r"(\([^)]*\))?(\s*=\s*|:\s*)(.*)$", rest, re.S)
-    if not match or "not found" in rest or "no such atom" in rest:
-        return None
-    return match.group(3).strip()
-
-
 def _children(pid):
     """Every descendant of a process, nearest first."""
     found, queue = [], [pid]
@@ -114,11 +103,11 @@ class App:
         self.wrapped = wrapped
         self._pid = None
         self.log_path = log
-        self._log = open(log, "wb")
         self.started = time.monotonic()
-        self.proc = subprocess.Popen(argv, env=desktop.env, stdin=subprocess.DEVNULL,
-                                     stdout=self._log, stderr=subprocess.STDOUT,
-                                     start_new_session=True, cwd=desktop.home)
+        with open(log, "wb") as out:
+            self.proc = subprocess.Popen(argv, env=desktop.env, stdin=subprocess.DEVNULL,
+                                         stdout=out, stderr=subprocess.STDOUT,
+                                         start_new_session=True, cwd=desktop.home)
 
     @property
     def pid(self):
@@ -150,13 +139,11 @@ class App:
         return self.proc.returncode
 
     def output(self):
-        self._log.flush()
         with open(self.log_path, "rb") as f:
             return f.read().decode(errors="replace")
 
     def end(self):
         _end_group(self.proc)
-        self._log.close()
 
 
 class Desktop:
@@ -169,6 +156,9 @@ class Desktop:
         self.use_dbus = dbus
         self.procs = []
         self.apps = []
+        self.x = None  # the harness's own connection to the X server
+        self._atoms = {}
+        self._atom_names = {}
         self.tmp = tempfile.mkdtemp(prefix="quorvane-e2e-")
         self.home = os.path.join(self.tmp, "home")
         self.runtime = os.path.join(self.tmp, "runtime")
@@ -201,7 +191,12 @@ class Desktop:
         self.close()
         return False
 
-    def _spawn(self, argv, **kw):
+    def _spawn(self, argv, log=None, **kw):
+        """Starts a process in its own session; log names a file in the scratch
+        directory for its output."""
+        if log is not None:
+            with open(os.path.join(self.tmp, log), "wb") as out:
+                return self._spawn(argv, stdout=out, stderr=out, **kw)
         proc = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
                                 start_new_session=True, **kw)
         self.procs.append(proc)
@@ -209,10 +204,9 @@ class Desktop:
 
     def _start_x(self):
         read_fd, write_fd = os.pipe()
-        log = open(os.path.join(self.tmp, "xvfb.log"), "wb")
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                      f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
-                    pass_fds=(write_fd,), stdout=log, stderr=log)
+                    log="xvfb.log", pass_fds=(write_fd,))
         os.close(write_fd)
         data = b""
         deadline = time.monotonic() + 20
@@ -230,6 +224,8 @@ class Desktop:
         os.close(read_fd)
         check(data.strip().isdigit(), f"Xvfb gave no display number: {data!r}")
         self.env["DISPLAY"] = ":" + data.strip().decode()
+        self.x = xdisplay.Display(self.env["DISPLAY"])
+        self.root = self.x.screen().root
 
     def _start_dbus(self):
         if self.use_dbus is None:
@@ -244,8 +240,7 @@ class Desktop:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = line
 
     def _start_wm(self):
-        log = open(os.path.join(self.tmp, "openbox.log"), "wb")
-        self._spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
+        self._spawn(["openbox", "--sm-disable"], log="openbox.log")
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
                    "openbox to set _NET_SUPPORTING_WM_CHECK")
         # openbox announces itself before it handles map requests: a window mapped in
@@ -279,6 +274,12 @@ class Desktop:
     def close(self):
         for app in reversed(self.apps):
             app.end()
+        if self.x is not None:
+            try:
+                self.x.close()
+            except Exception:
+                pass  # the X server is gone already
+            self.x = None
         for proc in reversed(self.procs):
             _end_group(proc)
             if proc.stdout:
@@ -296,36 +297,100 @@ class Desktop:
                           f"{result.stderr.decode(errors='replace').strip()}")
         return result.stdout.decode(errors="replace")
 
+    # Window properties and geometry are read in-process through the harness's own
+    # connection; a window that is gone reads as unset.
+
+    def _atom(self, name):
+        """The atom named name, or None when the server has none of that name."""
+        if name not in self._atoms:
+            atom = self.x.intern_atom(name, only_if_exists=True)
+            if atom == X.NONE:
+                return None  # asked again next time: a client may create it meanwhile
+            self._atoms[name] = atom
+        return self._atoms[name]
+
+    def _atom_name(self, atom):
+        if atom not in self._atom_names:
+            self._atom_names[atom] = self.x.get_atom_name(atom)
+        return self._atom_names[atom]
+
+    def _window(self, window):
+        return self.root if window is None else self.x.create_resource_object("window", window)
+
+    def _property(self, window, name):
+        """(type name, format, values) of a property, or None when it is not set."""
+        atom = self._atom(name)
+        if atom is None:
+            return None
+        try:
+            reply = self._window(window).get_full_property(atom, X.AnyPropertyType)
+        except xerror.XError:
+            return None
+        if reply is None:
+            return None
+        return self._atom_name(reply.property_type), reply.format, reply.value
+
+    def _text(self, window, name):
+        """A property's value as text, in the form xprop prints it: strings quoted,
+        atoms by name, numbers in decimal (CARDINAL, INTEGER) or hex, windows as
+        'window id # 0x...'; None when it is not set."""
+        found = self._property(window, name)
+        if found is None:
+            return None
+        kind, fmt, value = found
+        if fmt == 8:
+            data = bytes(value)
+            if kind in ("STRING", "UTF8_STRING", "COMPOUND_TEXT"):
+                parts = data.split(b"\0")
+                if len(parts) > 1 and parts[-1] == b"":
+                    parts.pop()
+                return ", ".join('"' + p.decode(errors="replace").replace('"', '\\"') + '"'
+                                 for p in parts)
+            return ", ".join(f"0x{v:x}" for v in data)
+        if kind == "ATOM":
+            return ", ".join(self._atom_name(v) for v in value)
+        if kind in ("WINDOW", "DRAWABLE"):
+            return ", ".join(f"window id # 0x{v:x}" for v in value)
+        if kind in ("CARDINAL", "INTEGER"):
+            return ", ".join(str(v) for v in value)
+        return ", ".join(f"0x{v:x}" for v in value)
+
+    def _numbers(self, window, name):
+        found = self._property(window, name)
+        if found is None or found[1] == 8:
+            return None
+        return list(found[2])
+
     def xprop_root(self, name):
-        out = self.run("xprop", "-root", "-notype", name, check_status=False)
-        return _prop_value(out, name) or ""
+        """The value of a root window property as text (see prop), or ""."""
+        return self._text(None, name) or ""
 
     def prop(self, window, name):
         """The value part of `xprop -id window name`, or None when it is not set."""
-        out = self.run("xprop", "-id", str(window), "-notype", name, check_status=False)
-        return _prop_value(out, name)
+        return self._text(window, name)
 
     def props(self, window):
-        return self.run("xprop", "-id", str(window), check_status=False)
+        """Every property of the window, one NAME = VALUE line each."""
+        try:
+            atoms = self._window(window).list_properties()
+        except xerror.XError:
+            return ""
+        names = sorted(self._atom_name(a) for a in atoms)
+        return "".join(f"{n} = {self._text(window, n)}\n" for n in names)
 
     def cardinals(self, window, name):
-        value = self.prop(window, name)
-        if value is None:
-            return None
-        return [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|-?\d+", value)]
+        """A 16- or 32-bit property's values as numbers, or None when it is not set."""
+        return self._numbers(window, name)
 
     def client_list(self):
-        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+",
-                                                 self.xprop_root("_NET_CLIENT_LIST"))]
+        return self._numbers(None, "_NET_CLIENT_LIST") or []
 
     def title(self, window):
-        value = self.prop(window, "_NET_WM_NAME")
-        if value is None:
-            value = self.prop(window, "WM_NAME")
-        if value is None:
-            return None
-        match = re.match(r'"(.*)"$', value)
-        return match.group(1) if match else value
+        for name in ("_NET_WM_NAME", "WM_NAME"):
+            found = self._property(window, name)
+            if found is not None and found[1] == 8:
+                return bytes(found[2]).decode(errors="replace")
+        return None
 
     def window_pid(self, window):
         pid = self.cardinals(window, "_NET_WM_PID")
@@ -338,11 +403,27 @@ class Desktop:
     def managed_titled(self, app, title):
         return [w for w in self.managed_windows(app) if self.title(w) == title]
 
+    def _tree(self):
+        """Every window below the root, parents before their children."""
+        found, queue = [], [self.root]
+        while queue:
+            try:
+                children = queue.pop(0).query_tree().children
+            except xerror.XError:
+                continue
+            found += children
+            queue += children
+        return found
+
     def visible_windows(self, app):
-        """Every viewable top-level window of the program, managed or not."""
-        out = self.run("xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
-                       check_status=False)
-        return {int(w) for w in out.split()}
+        """Every viewable window of the program that carries its pid, managed or not."""
+        found = set()
+        for w in self._tree():
+            if self.window_pid(w.id) == app.pid:
+                g = self.geometry(w.id)
+                if g and g.viewable:
+                    found.add(w.id)
+        return found
 
     def popups(self, app):
         """Viewable override-redirect windows of the program (its menus), leaving out
@@ -356,18 +437,17 @@ class Desktop:
         return found
 
     def geometry(self, window):
-        out = self.run("xwininfo", "-id", str(window), check_status=False)
-        values = {}
-        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height",
-                    "Map State", "Override Redirect State"):
-            match = re.search(re.escape(key) + r":\s+(\S+)", out)
-            if not match:
-                return None
-            values[key] = match.group(1)
-        return Geometry(int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                        int(values["Width"]), int(values["Height"]),
-                        values["Map State"] == "IsViewable",
-                        values["Override Redirect State"] == "yes")
+        """Where the window is on the screen, as xwininfo reports it; None when it is
+        gone."""
+        w = self._window(window)
+        try:
+            attrs = w.get_attributes()
+            g = w.get_geometry()
+            corner = self.root.translate_coords(w, -g.border_width, -g.border_width)
+        except xerror.XError:
+            return None
+        return Geometry(corner.x, corner.y, g.width, g.height,
+                        attrs.map_state == X.IsViewable, bool(attrs.override_redirect))
 
     def frame_extents(self, window):
         """left, right, top, bottom; None when the window manager set none."""
@@ -376,13 +456,13 @@ class Desktop:
     def frame_window(self, window):
         """The window manager's frame around a client: its ancestor below the root."""
         while True:
-            out = self.run("xwininfo", "-children", "-id", str(window), check_status=False)
-            match = re.search(r"Parent window id: (0x[0-9a-f]+)( \(the root window\))?", out)
-            if not match:
+            try:
+                parent = self._window(window).query_tree().parent
+            except xerror.XError:
                 return window
-            if match.group(2):
+            if parent.id == self.root.id:
                 return window
-            window = int(match.group(1), 16)
+            window = parent.id
 
     def close_request(self, window):
         """Asks the window manager to close the window (_NET_CLOSE_WINDOW); the window
