@@ -2,6 +2,8 @@
 
 #include "ui/look.h"
 
+#include <optional>
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -162,22 +164,43 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, goesAhead);
         f->window()->setCheatQuestion(&FrmMain::askWithWarningBox);
-        bool seen = false;
+        // The box is read and always answered in its own loop; the checks come once
+        // it has closed, since a check that failed in there would leave it open.
+        struct Seen {
+            QString title, text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QMessageBox::StandardButtons buttons;
+            bool defaultIsYes = false;
+            QWidget *parent = nullptr;
+            bool modal = false;
+        };
+        std::optional<Seen> seen;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            seen = true;
-            QCOMPARE(box->windowTitle(), QString("Cheater!"));
-            QCOMPARE(box->text(), QString("Are you sure you want to cheat? Fine! spoil the fun!"));
-            QCOMPARE(box->icon(), QMessageBox::NoIcon);
-            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
-            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
-            QCOMPARE(box->parentWidget(), f->window());
-            QVERIFY(box->isModal());
+            if (!box) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *other = qobject_cast<QMessageBox *>(w); other && other->isVisible())
+                        other->reject();
+                return;
+            }
+            seen = Seen{box->windowTitle(),
+                        box->text(),
+                        box->icon(),
+                        box->standardButtons(),
+                        box->defaultButton() == box->button(QMessageBox::Yes),
+                        box->parentWidget(),
+                        box->isModal()};
             QTest::keyClick(box, Qt::Key(key));
         });
         f->item("mnuLevel")->trigger();
-        QVERIFY(seen);
+        QVERIFY2(seen, "no warning box was the active modal window");
+        QCOMPARE(seen->title, QString("Cheater!"));
+        QCOMPARE(seen->text, QString("Are you sure you want to cheat? Fine! spoil the fun!"));
+        QCOMPARE(seen->icon, QMessageBox::NoIcon);
+        QCOMPARE(seen->buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(seen->defaultIsYes);
+        QCOMPARE(seen->parent, f->window());
+        QVERIFY(seen->modal);
         QVERIFY(f->window()->cheatWarned());
         QCOMPARE(f->text().contains("1->GAME(9)"), goesAhead);
     }
