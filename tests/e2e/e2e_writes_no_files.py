@@ -16,10 +16,6 @@ TRACED = ("open,openat,openat2,creat,rename,renameat,renameat2,unlink,unlinkat,m
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND")
 # Paths that are not files of the file system.
 NOT_FILES = ("/dev/", "/proc/", "/sys/", "/memfd:")
-# Writes the toolkit insists on, each with its reason. None are needed today: Qt
-# only checks that XDG_RUNTIME_DIR exists (a failing mkdir), and fontconfig reads
-# the system's caches once they are warm.
-ALLOWED = []
 
 # Edit > Goto to, then each page's access key.
 GOTO_KEYS = ["i", "1", "2", "3", "b", "4", "5", "f"]
@@ -54,7 +50,7 @@ def writes_in(log):
                     found.append(line.strip())
             else:
                 found.append(line.strip())
-    return [w for w in found if not any(re.search(a, w) for a, _ in ALLOWED)]
+    return found
 
 
 def tree(*roots):
