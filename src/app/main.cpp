@@ -1,4 +1,6 @@
+#include "app/command_line.h"
 #include "broken_pipe.h"
+#include "describe.h"
 #include "frm_intro.h"
 
 #include <QApplication>
@@ -27,13 +29,16 @@ void keepFromStartingSessionBus() {
 
 } // namespace
 
-int main(int, char **argv) {
+int main(int argc, char **argv) {
+    if (const std::optional<int> status = app::command_line::handle(argc, argv))
+        return *status;
     ignoreBrokenPipe();
     keepFromStartingSessionBus();
     // The toolkit gets only the program's name: no argument changes what it does.
-    int argc = 1;
+    int qtArgc = 1;
     char *args[] = {argv[0], nullptr};
-    QApplication app(argc, args);
+    QApplication app(qtArgc, args);
+    app::describeApplication();
     QApplication::setQuitOnLastWindowClosed(false); // the main window ends the program
     // Nothing else runs before the splash shows: it needs neither the style nor a
     // font, and the splash itself prepares what the main window needs once it

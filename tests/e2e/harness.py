@@ -264,8 +264,8 @@ class Desktop:
             check(time.monotonic() < deadline, "openbox never managed a window")
         wait_until(lambda: not self.client_list(), 20, "the probe window to go")
 
-    def launch(self, executable, wrapper=(), name="app"):
-        app = App(self, list(wrapper) + [executable],
+    def launch(self, executable, wrapper=(), name="app", args=()):
+        app = App(self, list(wrapper) + [executable, *args],
                   os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"), executable,
                   bool(wrapper) and os.path.basename(wrapper[0]) == "strace")
         self.apps.append(app)
