@@ -4,7 +4,7 @@
 namespace app {
 
 // Sets the application's name (the class half of every window's WM_CLASS),
-// display name, version and desktop file name (the Wayland app id, and the
+// version and desktop file name (the Wayland app id, and the
 // entry desktops match the windows to). Call it before the first window is
 // created.
 void describeApplication();
