@@ -17,10 +17,6 @@ class Ink {
 public:
     Ink(int width, int height, int sub);
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    int sub() const { return m_sub; }
-
     // A segment from (x0, y0) to (x1, y1) in picture pixels, r0 and r1 the
     // half-widths at its two ends.
     void segment(double x0, double y0, double r0, double x1, double y1, double r1);

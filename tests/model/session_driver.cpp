@@ -208,8 +208,7 @@ bool SessionDriver::pointOn(const QString &surface, std::mt19937_64 &rng, QPoint
     return false;
 }
 
-Action SessionDriver::randomAction(std::mt19937_64 &rng, const model::Guide &guide) const {
-    Q_UNUSED(guide);
+Action SessionDriver::randomAction(std::mt19937_64 &rng) const {
     Action a;
     const int roll = std::uniform_int_distribution<int>(0, 99)(rng);
     if (roll < 20) {

@@ -80,8 +80,8 @@ public:
     Snapshot snapshot() const;
     Observed run(const Action &action);
 
-    // A random action fit for the window as it is now.
-    Action randomAction(std::mt19937_64 &rng, const model::Guide &guide) const;
+    // A random action: a press is put only where its surface shows now.
+    Action randomAction(std::mt19937_64 &rng) const;
     // A point of the surface that the toolkit hands the press to, or false if
     // the surface shows nowhere now.
     bool pointOn(const QString &surface, std::mt19937_64 &rng, QPoint &at) const;

@@ -183,7 +183,7 @@ void RandomSessions::randomSessionsFollowTheModel() {
             Expected expected;
             Observed observed;
             if (step > 0) {
-                action = driver.randomAction(rng, guide);
+                action = driver.randomAction(rng);
                 expected = expect(guide, action);
                 observed = driver.run(action);
                 ++done;
