@@ -46,10 +46,9 @@ int main(int argc, char **argv) {
                       "namespace art::detail {\n\nnamespace {\n");
 
     int index = 0;
-    for (art::Picture picture : art::kAllPictures) {
-        const QImage image = art::detail::drawn(picture);
-        if (image.format() != QImage::Format_RGB888 || image.isNull() ||
-            static_cast<int>(picture) != index) {
+    for (const art::detail::PictureRoutine &routine : art::detail::kPictureRoutines) {
+        const QImage image = routine.draw();
+        if (image.format() != QImage::Format_RGB888 || image.isNull()) {
             std::fprintf(stderr, "art-embed: picture %d is not a 24-bit image\n", index);
             std::fclose(out);
             return 1;
@@ -84,14 +83,14 @@ int main(int argc, char **argv) {
     for (qsizetype n = 0; n < palette.size(); ++n)
         std::fprintf(out, "%s0x%08xu,", n % 8 == 0 ? "\n    " : "",
                      static_cast<unsigned>(palette[n]));
-    std::fprintf(out,
-                 "\n};\n\n} // namespace\n\nconst EmbeddedPicture kEmbeddedPictures[12] = {\n");
+    std::fprintf(out, "\n};\n\n} // namespace\n\nconst EmbeddedPicture "
+                      "kEmbeddedPictures[std::size(kAllPictures)] = {\n");
 
     index = 0;
-    for (art::Picture picture : art::kAllPictures) {
-        const QImage image = art::detail::drawn(picture);
-        std::fprintf(out, "    {%d, %d, %d, kPicture%d},\n", image.width(), image.height(),
-                     (image.width() * 3 + 3) / 4 * 4, index++);
+    for (const art::detail::PictureRoutine &routine : art::detail::kPictureRoutines) {
+        const QImage image = routine.draw();
+        std::fprintf(out, "    {%d, %d, %d, kPicture%d, \"%s\"},\n", image.width(), image.height(),
+                     (image.width() * 3 + 3) / 4 * 4, index++, routine.name);
     }
     std::fprintf(out,
                  "};\n\nconst EmbeddedIcon kEmbeddedIcon = {%d, %d, kIconIndices, "

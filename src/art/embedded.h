@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures.h"
+
 #include <QRgb>
 
 // The pictures as the program carries them: pixels drawn at build time by
@@ -14,10 +16,11 @@ struct EmbeddedPicture {
     int height;
     int bytesPerLine;
     const unsigned char *bits;
+    const char *name; // see art::pictureName
 };
 
 // One per art::Picture, in the order of the enumeration.
-extern const EmbeddedPicture kEmbeddedPictures[12];
+extern const EmbeddedPicture kEmbeddedPictures[std::size(kAllPictures)];
 
 // The 32 x 32 icon: one palette index per pixel, rows top-down, and its
 // 256-entry palette.

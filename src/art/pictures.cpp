@@ -18,33 +18,9 @@ QImage render(Picture picture) {
 }
 
 const char *pictureName(Picture picture) {
-    switch (picture) {
-    case Picture::Splash:
-        return "splash";
-    case Picture::Shop:
-        return "shop";
-    case Picture::Treasure:
-        return "treasure";
-    case Picture::Entrance:
-        return "entrance";
-    case Picture::Exit:
-        return "exit";
-    case Picture::Blank:
-        return "blank";
-    case Picture::Chap1:
-        return "chap1";
-    case Picture::Chap2:
-        return "chap2";
-    case Picture::Chap3:
-        return "chap3";
-    case Picture::Chap4:
-        return "chap4";
-    case Picture::Chap5:
-        return "chap5";
-    case Picture::Boss:
-        return "boss";
-    }
-    return "";
+    const auto index = static_cast<size_t>(picture);
+    return index < std::size(detail::kEmbeddedPictures) ? detail::kEmbeddedPictures[index].name
+                                                        : "";
 }
 
 QImage icon() {
