@@ -3,6 +3,7 @@
 #include "centre/place.h"
 #include "look.h"
 #include "main_layout.h"
+#include "page_text.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QShortcut>
 
 namespace {
 
@@ -69,8 +71,8 @@ void FrmMain::buildControls() {
         QWidget *control = nullptr;
         switch (row.kind) {
         case ui::Kind::Frame:
+            // Named by its current caption, as a screen reader reads it.
             control = new QGroupBox(qs(row.caption), container);
-            control->setAccessibleName(qs(row.caption));
             break;
         case ui::Kind::Picture: {
             auto *picture = new QLabel(container);
@@ -81,9 +83,11 @@ void FrmMain::buildControls() {
         }
         case ui::Kind::Legend:
         case ui::Kind::Text: {
-            auto *label = new QLabel(qs(row.caption), container);
+            // Named by its current text, as a screen reader reads it.
+            QLabel *label =
+                row.kind == ui::Kind::Text ? new ui::PageText(container) : new QLabel(container);
             label->setTextFormat(Qt::PlainText);
-            label->setAccessibleName(qs(row.caption));
+            label->setText(qs(row.caption));
             control = label;
             break;
         }
@@ -98,7 +102,7 @@ void FrmMain::buildControls() {
         if (row.kind == ui::Kind::Legend)
             control->adjustSize();
         if (row.kind == ui::Kind::Text) {
-            m_lbltxt = static_cast<QLabel *>(control);
+            m_lbltxt = static_cast<ui::PageText *>(control);
             m_lbltxt->setWordWrap(true);
             m_lbltxt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             m_lbltxt->setAutoFillBackground(true);
@@ -147,6 +151,10 @@ void FrmMain::buildMenus() {
                 [this, &cheat] { runCheat(cheat); });
 
     connect(m_items.value("mnuExit"), &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+
+    // Shift+F10 does what the Menu key does; Qt maps it to nothing of its own.
+    auto *contextKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(contextKey, &QShortcut::activated, this, &FrmMain::popUpGotoMenuFromKeyboard);
 }
 
 void FrmMain::Load() {
@@ -200,11 +208,27 @@ bool FrmMain::askWithWarningBox(FrmMain *window) {
 
 void FrmMain::setPageText(std::string_view text) {
     // A CR LF starts a new line in the label, with no empty line between.
-    m_lbltxt->setText(qs(text));
+    m_lbltxt->setPage(qs(text));
 }
 
 void FrmMain::popUpGotoMenu() {
     m_gotoMenu->exec(QCursor::pos());
+}
+
+void FrmMain::popUpGotoMenuFromKeyboard() {
+    // At the page text, whatever the pointer's place, with the first item ready for Enter.
+    m_gotoMenu->setActiveAction(m_gotoMenu->actions().constFirst());
+    m_gotoMenu->exec(m_lbltxt->mapToGlobal(QPoint(0, 0)));
+}
+
+void FrmMain::contextMenuEvent(QContextMenuEvent *event) {
+    // The Menu key. The mouse's own rule acts on releases (eventFilter).
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        QMainWindow::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    popUpGotoMenuFromKeyboard();
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event) {

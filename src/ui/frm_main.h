@@ -11,6 +11,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QGroupBox;
+namespace ui {
+class PageText;
+}
 
 // The guide's working window: the map frame, the legend, the page text and
 // the menus. It owns all of the program's run-time state.
@@ -35,6 +38,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildControls();
@@ -45,6 +49,7 @@ private:
     void runCheat(const guide::CheatRow &row);
     void setPageText(std::string_view text);
     void popUpGotoMenu();
+    void popUpGotoMenuFromKeyboard();
 
     guide::PageCode CurPage = guide::PageIntro;
     bool CheatWarned = false; // set before the answer: a No still counts as warned
@@ -52,7 +57,7 @@ private:
     CheatQuestion m_askCheat = &FrmMain::askWithWarningBox;
     QWidget *m_client = nullptr;
     QGroupBox *m_framemap = nullptr;
-    QLabel *m_lbltxt = nullptr;
+    ui::PageText *m_lbltxt = nullptr;
     QMenu *m_gotoMenu = nullptr;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QAction *> m_items;

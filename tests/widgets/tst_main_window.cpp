@@ -2,6 +2,7 @@
 
 #include "ui/look.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(c->geometry(), geometry);
         QCOMPARE(c->toolTip(), tooltip);
         QCOMPARE(c->accessibleDescription(), tooltip);
-        QVERIFY(!c->accessibleName().isEmpty());
+        QVERIFY(!QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty());
         QCOMPARE(!c->isHidden(), visible);
         QVERIFY(c->isEnabled());
         QCOMPARE(c->focusPolicy(), Qt::NoFocus);
@@ -126,7 +127,7 @@ private slots:
         QFETCH(int, top);
         QLabel *l = f->label(name.toLatin1());
         QCOMPARE(l->text(), caption);
-        QCOMPARE(l->accessibleName(), caption);
+        QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), caption);
         QCOMPARE(l->pos(), QPoint(32, top));
         QCOMPARE(l->size(), l->sizeHint());
         QCOMPARE(l->height(), 13);
