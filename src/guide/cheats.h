@@ -22,11 +22,6 @@ const std::array<CheatRow, 6> &cheatPages();
 // joined by CR LF.
 std::string magicPage(std::string_view list);
 
-// The goto items whose check marks a cheat page clears, in the order it clears them.
-inline constexpr std::array<std::string_view, 8> kClearedByCheat{
-    "mnuChap1", "mnuChap2",     "mnuChap3", "mnuChap4",
-    "mnuChap5", "mnuChap3Boss", "mnuIntro", "mnuFinChap"};
-
 inline constexpr std::string_view kWarningPrompt =
     "Are you sure you want to cheat? Fine! spoil the fun!";
 inline constexpr std::string_view kWarningTitle = "Cheater!";

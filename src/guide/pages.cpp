@@ -27,8 +27,6 @@ std::optional<PageView> viewFor(PageCode code) {
     return kViews[static_cast<std::size_t>(code)];
 }
 
-const std::string_view kIntroText = texts::kIntro;
-
 // The boss row stands fifth in the menu but has code 6, after chapter 5.
 const std::array<PageRow, 8> kGotoPages{{
     {"mnuIntro", PageIntro, "Map", texts::kIntro},

@@ -21,12 +21,9 @@ inline constexpr PageCode PageChap3Boss = 6;
 inline constexpr PageCode PageFinChap = 7;
 inline constexpr PageCode PageCheat = 8; // shared by every cheat page
 
-// The seven map pictures stacked in the map frame, and the eight Goto items.
+// The seven map pictures stacked in the map frame.
 inline constexpr std::array<std::string_view, 7> kMapPictures{
     "PicChap1", "PicChap2", "PicChap3", "PicChap4", "PicChap5", "PicBoss1", "PicBlank"};
-inline constexpr std::array<std::string_view, 8> kGotoItems{"mnuIntro", "mnuChap1",     "mnuChap2",
-                                                            "mnuChap3", "mnuChap3Boss", "mnuChap4",
-                                                            "mnuChap5", "mnuFinChap"};
 
 // What a page code shows: the one visible map picture and the Goto item that
 // carries the check mark (empty when none does).
@@ -47,8 +44,5 @@ struct PageRow {
 };
 
 extern const std::array<PageRow, 8> kGotoPages;
-
-// Shown at start and again by the introduction page.
-extern const std::string_view kIntroText;
 
 } // namespace guide

@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "centre/place.h"
+#include "guide/texts.h"
 #include "look.h"
 #include "main_layout.h"
 #include "page_text.h"
@@ -161,7 +162,7 @@ void FrmMain::Load() {
     centre::centreOnScreen(this);
     CheatWarned = false;
     CurPage = guide::PageIntro;
-    setPageText(guide::kIntroText);
+    setPageText(guide::texts::kIntro); // the introduction page's text
 }
 
 void FrmMain::UpdatePageView() {
@@ -171,8 +172,8 @@ void FrmMain::UpdatePageView() {
         return;
     for (std::string_view name : guide::kMapPictures)
         m_controls.value(qs(name))->setVisible(name == view->picture);
-    for (std::string_view name : guide::kGotoItems)
-        m_items.value(qs(name))->setChecked(name == view->checkedItem);
+    for (const guide::PageRow &page : guide::kGotoPages)
+        m_items.value(qs(page.item))->setChecked(page.item == view->checkedItem);
 }
 
 void FrmMain::showGotoPage(const guide::PageRow &row) {
@@ -189,8 +190,10 @@ void FrmMain::runCheat(const guide::CheatRow &row) {
         CurPage = guide::PageCheat;
         UpdatePageView();
     }
-    for (std::string_view name : guide::kClearedByCheat)
-        m_items.value(qs(name))->setChecked(false);
+    // Every Goto item loses its check mark (nothing repaints in between, so
+    // the order does not show).
+    for (const guide::PageRow &page : guide::kGotoPages)
+        m_items.value(qs(page.item))->setChecked(false);
     if (row.disablesItself)
         m_items.value(qs(row.item))->setEnabled(false);
     setPageText(row.text);

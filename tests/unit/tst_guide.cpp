@@ -125,8 +125,6 @@ private slots:
         QCOMPARE(qs(viewFor(r.code)->checkedItem), item);
     }
 
-    void introductionIsOneText() { QCOMPARE(row("mnuIntro")->text.data(), kIntroText.data()); }
-
     void chapterFourTextIsExact() {
         QCOMPARE(qs(row("mnuChap4")->text),
                  QString("You've made it to Kethmoor. Here, you won't find anything so just "
@@ -138,7 +136,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("facts");
         QTest::addColumn<int>("designedLength");
-        QTest::newRow("introduction") << qs(kIntroText)
+        QTest::newRow("introduction") << qs(row("mnuIntro")->text)
                                       << QStringList{"welcome",
                                                      "my electronic strategy guide",
                                                      "Quorvane",
