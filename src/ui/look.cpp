@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "qt_workarounds.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QImage>
@@ -9,7 +11,8 @@
 namespace ui {
 
 void applyLook() {
-    QApplication::setStyle(QStyleFactory::create("Windows"));
+    QApplication::setStyle(withMenuArrowMend(QStyleFactory::create("Windows")));
+    mendFocusWindowConnections();
     QApplication::setFont(QFont("DejaVu Sans", 8));
 }
 

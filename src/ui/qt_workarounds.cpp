@@ -1,0 +1,93 @@
+#include "qt_workarounds.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QWindow>
+
+namespace ui {
+
+namespace {
+
+// Qt 6.4's styles draw a highlighted submenu item's arrow with a copy of the
+// option's palette whose ButtonText they have just changed (QWindowsStyle and
+// QFusionStyle, CE_MenuItem). A changed palette has a new cacheKey(), and
+// QCommonStyle caches the arrow's pixmap under a name made from that key
+// (PE_IndicatorArrow*, QStyleHelper::uniqueName): every paint of the item adds
+// one QPixmapCache entry, bounded only by the cache's limit. Here the arrow is
+// drawn with a palette kept for its colours, so its name repeats and the
+// cached pixmap is found again. The colours, and so the pixels, are the same.
+class MenuArrowStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (!item || !isArrow(element)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem shared(*item);
+        shared.palette = keptPalette(item->palette);
+        QProxyStyle::drawPrimitive(element, &shared, painter, widget);
+    }
+
+private:
+    static bool isArrow(PrimitiveElement element) {
+        return element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
+               element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
+    }
+
+    // A menu arrow comes in a few sets of colours (plain, highlighted, per
+    // colour group); the oldest set goes if more ever come.
+    const QPalette &keptPalette(const QPalette &palette) const {
+        for (const QPalette &kept : m_palettes)
+            if (kept == palette)
+                return kept;
+        if (m_palettes.size() >= kMaxPalettes)
+            m_palettes.removeFirst();
+        m_palettes.append(palette);
+        return m_palettes.constLast();
+    }
+
+    static constexpr qsizetype kMaxPalettes = 8;
+    mutable QList<QPalette> m_palettes;
+};
+
+// Qt 6.4 connects the focus window's focusObjectChanged to the application
+// each time a window gains focus (QGuiApplicationPrivate::processFocusWindowEvent)
+// and disconnects it when the focus moves on from that window. A menu that
+// closes, though, closes its window (QWindow::close, QWindowPrivate::destroy),
+// which clears the focus window directly: its connection stays, and the next
+// time the menu opens and gains focus a second one is added, one more each time
+// with no bound. Once the focus window has changed, this leaves exactly one
+// such connection, the focus window's.
+void keepOneFocusConnection(QWindow *focus) {
+    const char *signal = SIGNAL(focusObjectChanged(QObject *));
+    const char *slot = SLOT(_q_updateFocusObject(QObject *));
+    for (QWindow *window : QGuiApplication::allWindows())
+        QObject::disconnect(window, signal, qApp, slot);
+    if (focus)
+        QObject::connect(focus, signal, qApp, slot);
+}
+
+constexpr const char *kFocusMendName = "quorvaneFocusConnectionMend";
+
+} // namespace
+
+QStyle *withMenuArrowMend(QStyle *style) {
+    return new MenuArrowStyle(style);
+}
+
+void mendFocusWindowConnections() {
+    if (!qApp || qApp->findChild<QObject *>(kFocusMendName, Qt::FindDirectChildrenOnly))
+        return;
+    auto *mend = new QObject(qApp);
+    mend->setObjectName(kFocusMendName);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, mend, keepOneFocusConnection);
+}
+
+} // namespace ui
