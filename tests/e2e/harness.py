@@ -287,6 +287,12 @@ class Desktop:
         self.procs.clear()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
+    def kill_x_server(self):
+        """Kills the X server at once, as a crash of it would: SIGKILL, no reset."""
+        xvfb = next(p for p in self.procs if p.args[0] == "Xvfb")
+        xvfb.kill()
+        xvfb.wait()
+
     # -- tools ---------------------------------------------------------------
 
     def run(self, *argv, check_status=True, timeout=20):

@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""Memory stays flat through the real menus: page switches made with key presses
+(Alt+E, O, the page's access key) and right-button clicks with a key, sent
+through the X server. The resident set is read after a warm-up and again after
+some thousands of switches; the growth, scaled to 10,000 switches, stays within
+1 MiB."""
+
+import sys
+
+from harness import SKIP, Desktop, check, main, menu_bar_height, wait_for_main
+from menu_input import MenuInput, rss_kib
+
+WARM_UP = 200
+SWITCHES = 3000
+LIMIT_KIB_PER_10000 = 1024
+# A point of the client area between the map frame and the text frame: it carries
+# the right-button rule and no tooltip.
+BARE_POINT = (140, 50)
+
+
+def e2e_memory_menus(executable, sanitize="OFF"):
+    if sanitize.upper() in ("ON", "1", "TRUE", "YES"):
+        print("the sanitizers' allocator keeps freed memory: the resident set says nothing")
+        return SKIP
+    with Desktop() as d:
+        app = d.launch(executable)
+        window = wait_for_main(d, app)
+        d.focus(window)
+        origin = d.geometry(window)
+        menus = MenuInput(d.env["DISPLAY"])
+        try:
+            menus.move_pointer(origin.x + BARE_POINT[0],
+                               origin.y + menu_bar_height(d, window) + BARE_POINT[1])
+            done = menus.switches(WARM_UP)
+            before = rss_kib(app.pid)
+            menus.switches(SWITCHES, done)
+            after = rss_kib(app.pid)
+        finally:
+            menus.close()
+        check(app.alive(), f"the program ended during the switches:\n{app.output()}")
+        per_10000 = (after - before) * 10000 / SWITCHES
+        print(f"VmRSS {before} KiB after {WARM_UP} switches, {after} KiB after {SWITCHES} more: "
+              f"{per_10000:.0f} KiB per 10,000 switches")
+        check(per_10000 <= LIMIT_KIB_PER_10000,
+              f"memory grows {per_10000:.0f} KiB per 10,000 switches through the menus "
+              f"(at most {LIMIT_KIB_PER_10000})")
+
+
+if __name__ == "__main__":
+    sys.exit(main([e2e_memory_menus]))
