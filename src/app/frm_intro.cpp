@@ -3,6 +3,7 @@
 #include "art/pictures.h"
 #include "centre/place.h"
 #include "centre/x11.h"
+#include "no_decorations.h"
 #include "ui/frm_main.h"
 #include "ui/look.h"
 
@@ -28,6 +29,7 @@ FrmIntro::FrmIntro()
     setWindowTitle("Quorvane");
     setFixedSize(188, 237);
     setAttribute(Qt::WA_QuitOnClose, false);
+    askForNoDecorations(this); // beside the splash type, which not every window manager heeds
 
     // The picture is two rows taller than the window; they are never shown.
     m_image1->setObjectName("Image1");
@@ -49,9 +51,11 @@ void FrmIntro::Load() {
 }
 
 // Runs once the splash has been drawn, in the two seconds it has nothing to do:
-// the shared look, and the interface font loaded and its glyphs rendered, so
-// that the main window comes up at once when the timer fires. None of it
-// changes what the splash shows: its picture covers the whole window.
+// the shared look, the interface font loaded and its glyphs rendered, and the
+// main window built, hidden, so that it comes up at once when the timer fires.
+// Building it early also gives the window manager time to report the frame it
+// will draw, so the window is centred by its outer frame before it shows.
+// None of it changes what the splash shows: its picture covers the whole window.
 void FrmIntro::prepareMainWindow() {
     if (m_prepared)
         return;
@@ -69,6 +73,10 @@ void FrmIntro::prepareMainWindow() {
     for (char16_t c = u' '; c <= u'~'; ++c)
         printable.append(QChar(c));
     painter.drawText(0, 20, printable);
+
+    // No owner: the main window outlives the splash.
+    m_main = new FrmMain;
+    m_main->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 bool FrmIntro::eventFilter(QObject *watched, QEvent *event) {
@@ -87,11 +95,7 @@ void FrmIntro::Timewait_Timer() {
     deleteLater(); // the timer goes with the window
 
     prepareMainWindow(); // already done unless the splash was never drawn
-
-    // No owner: the main window outlives the splash.
-    auto *main = new FrmMain;
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
+    m_main->show();
 }
 
 bool FrmIntro::event(QEvent *event) {

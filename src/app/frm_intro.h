@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class FrmMain;
 class QLabel;
 class QTimer;
 
@@ -25,6 +27,7 @@ private:
 
     QTimer *m_timewait;
     QLabel *m_image1;
+    QPointer<FrmMain> m_main;
     bool m_unloading = false;
     bool m_prepareQueued = false;
     bool m_prepared = false;

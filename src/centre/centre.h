@@ -20,4 +20,26 @@ TwipPoint centredTopLeft(double screenWidth, double screenHeight, double windowW
 // A twip position as the whole pixel the window is placed on.
 int twipsToPixel(float twips);
 
+// The border and title bar a window manager draws around a window's client
+// area, in device pixels, as it reports them (_NET_FRAME_EXTENTS).
+struct FrameExtents {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+struct PixelPoint {
+    int x;
+    int y;
+};
+
+// Where a window's client area goes so that its outer frame (client plus
+// frame) is centred by centredTopLeft(): in whole logical pixels from the
+// screen's top-left corner. Screen, client and frame are in device pixels;
+// devicePixelRatio is device pixels per logical pixel, and a logical pixel is
+// 15 twips. Everything is kept fractional and rounded once, at the end.
+PixelPoint centredClientTopLeft(double screenWidth, double screenHeight, double clientWidth,
+                                double clientHeight, FrameExtents frame, double devicePixelRatio);
+
 } // namespace centre

@@ -3,19 +3,30 @@
 #include "centre.h"
 #include "x11.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
-#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace centre {
 
 namespace {
+
+// How long after its first show a window still follows a frame the window
+// manager reports: long enough for one that decorates on mapping, short
+// enough that a window the user has started to drag is left alone.
+constexpr int kFollowAfterShowMs = 3000;
 
 struct FreeDeleter {
     void operator()(void *p) const { std::free(p); }
@@ -28,7 +39,7 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name) {
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-// Reads a CARD32 array property; empty when it is not set.
+// Reads the first count 32-bit values of a property; false when it is not set.
 bool readCardinals(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, uint32_t *out,
                    int count) {
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -40,56 +51,124 @@ bool readCardinals(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, uin
     return true;
 }
 
+std::optional<FrameExtents> readExtents(xcb_connection_t *c, xcb_window_t w, xcb_atom_t atom) {
+    uint32_t e[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    if (!readCardinals(c, w, atom, e, 4))
+        return std::nullopt;
+    return FrameExtents{double(e[0]), double(e[1]), double(e[2]), double(e[3])};
+}
+
+// A window manager that follows the desktop conventions names a check window
+// on the root, and that window names itself; a name left behind by one that
+// has gone points at nothing.
+bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root) {
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    uint32_t child = 0, self = 0;
+    return readCardinals(c, root, check, &child, 1) && readCardinals(c, child, check, &self, 1) &&
+           self == child;
+}
+
+// Moves the window so that its client area sits where its outer frame, the
+// client grown by the given frame, is centred on the primary screen.
+void place(QWidget *window, FrameExtents frame) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect display = screen ? screen->geometry() : QRect(0, 0, 0, 0);
+    // The toolkit measures in logical pixels, the window manager in device
+    // pixels: work in device pixels, and let the formula round once.
+    const double ratio = window->devicePixelRatio();
+    const auto device = [ratio](int logical) {
+        return std::round(logical * ratio);
+    };
+    const PixelPoint at =
+        centredClientTopLeft(device(display.width()), device(display.height()),
+                             device(window->width()), device(window->height()), frame, ratio);
+    const QPoint client = display.topLeft() + QPoint(at.x, at.y);
+    // move() takes the position of the outer frame as the toolkit knows it,
+    // which before the first show may still be the client area: step by the
+    // client area's own offset.
+    if (client != window->geometry().topLeft())
+        window->move(window->pos() + (client - window->geometry().topLeft()));
+}
+
+// Follows the window manager's frame of one window: each time it reports the
+// frame the window is placed again. It ends with the window, or a while after
+// the window is first shown.
+class FrameFollower final : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameFollower(QWidget *window, xcb_connection_t *c, xcb_window_t id, xcb_atom_t extents)
+        : QObject(window), m_window(window), m_connection(c), m_id(id), m_extents(extents) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        window->installEventFilter(this);
+    }
+    ~FrameFollower() override {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
+        if (type != "xcb_generic_event_t" || !m_window)
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (change->window != m_id || change->atom != m_extents ||
+            change->state != XCB_PROPERTY_NEW_VALUE)
+            return false;
+        if (const std::optional<FrameExtents> frame = readExtents(m_connection, m_id, m_extents))
+            place(m_window, *frame);
+        return false; // the toolkit reads the frame too
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && event->type() == QEvent::Show && !m_ending) {
+            m_ending = true;
+            QTimer::singleShot(kFollowAfterShowMs, this, &QObject::deleteLater);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    xcb_connection_t *m_connection;
+    xcb_window_t m_id;
+    xcb_atom_t m_extents;
+    bool m_ending = false;
+};
+
 } // namespace
 
-QMargins frameExtents(QWidget *window) {
-    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
-        return {};
+void centreOnScreen(QWidget *window) {
     xcb_connection_t *c = xcbConnection();
-    if (!c)
-        return {}; // no X11 window manager to ask (offscreen, minimal, Wayland)
-    const auto wid = static_cast<xcb_window_t>(window->winId());
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!c || window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        place(window, {}); // the client area is the whole window
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!windowManagerRuns(c, root)) {
+        place(window, {}); // nothing draws a frame
+        return;
+    }
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    if (const std::optional<FrameExtents> frame = readExtents(c, id, extents)) {
+        place(window, *frame);
+        return;
+    }
 
-    // Without a window manager nobody answers the request: do not wait for it.
-    uint32_t wmCheck = 0;
-    if (!readCardinals(c, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), &wmCheck, 1))
-        return {};
-
-    const xcb_atom_t extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
+    // The best estimate until the window manager answers: no frame at all.
+    place(window, {});
+    new FrameFollower(window, c, id, extents);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = wid;
+    request.window = id;
     request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&request));
     xcb_flush(c);
-
-    // The window manager answers by setting the property; give it a moment.
-    uint32_t e[4] = {0, 0, 0, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    while (!readCardinals(c, wid, extentsAtom, e, 4)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return {};
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
-}
-
-void centreOnScreen(QWidget *window) {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect display = screen ? screen->geometry() : QRect(0, 0, 0, 0);
-    const QMargins frame = frameExtents(window);
-    const QSize outer = window->size().grownBy(frame);
-    const TwipPoint at =
-        centredTopLeft(display.width() * kTwipsPerPixel, display.height() * kTwipsPerPixel,
-                       outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
-    // Before the first show Qt places the client area, so step in by the frame.
-    window->move(display.left() + twipsToPixel(at.left) + frame.left(),
-                 display.top() + twipsToPixel(at.top) + frame.top());
 }
 
 } // namespace centre

@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QMargins>
-
 class QWidget;
 
 namespace centre {
 
-// The window manager's frame around a top-level window that has not been
-// shown yet (left, top, right, bottom), asked of the window manager itself.
-// Zero on a frameless window or where no window manager runs.
-QMargins frameExtents(QWidget *window);
-
 // Moves a top-level window, before its first show, so that its outer frame is
 // centred on the whole primary screen.
+//
+// The frame is the window manager's. Where one runs, the window asks it for
+// the frame (_NET_REQUEST_FRAME_EXTENTS) and is placed at once by its client
+// area; the window then moves to the centred position as soon as the window
+// manager reports the frame. One that answers before the window is mapped has
+// it in place before it shows; one that reports the frame only on mapping
+// sees the window move once, just after it shows. Nothing waits for the
+// answer. A frameless window, or one with no window manager, is centred by its
+// client area, which is then its outer size.
 void centreOnScreen(QWidget *window);
 
 } // namespace centre

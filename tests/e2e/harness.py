@@ -1,7 +1,7 @@
 """A private desktop for end-to-end runs of the guide.
 
 Each run gets its own X server (Xvfb on a free display), window manager
-(openbox), D-Bus session bus and XDG_RUNTIME_DIR, and ends every process it
+(openbox, icewm or fluxbox), D-Bus session bus and XDG_RUNTIME_DIR, and ends every process it
 started, whatever happens. The program is watched only from outside: window
 properties, geometry, input sent through the X server, screenshots and its exit
 status.
@@ -97,7 +97,7 @@ class Geometry:
 class App:
     """The program under test, started in its own process group."""
 
-    def __init__(self, desktop, argv, log, executable, wrapped):
+    def __init__(self, desktop, argv, log, executable, wrapped, env=None):
         self.desktop = desktop
         self.executable = os.path.realpath(executable)
         self.wrapped = wrapped
@@ -105,7 +105,7 @@ class App:
         self.log_path = log
         self.started = time.monotonic()
         with open(log, "wb") as out:
-            self.proc = subprocess.Popen(argv, env=desktop.env, stdin=subprocess.DEVNULL,
+            self.proc = subprocess.Popen(argv, env=env or desktop.env, stdin=subprocess.DEVNULL,
                                          stdout=out, stderr=subprocess.STDOUT,
                                          start_new_session=True, cwd=desktop.home)
 
@@ -146,13 +146,25 @@ class App:
         _end_group(self.proc)
 
 
-class Desktop:
-    """Xvfb + openbox + a session bus in a scratch directory. dbus: True starts a
-    session bus, False disables the bus, None leaves the display with none at all,
-    as a bare X session has."""
+# The window managers a desktop can run, by name: how each is started, and the
+# settings it reads from the home directory. icewm by default pulls a window that
+# overhangs the screen back onto it; a desktop shows the program's own placement.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], {}),
+    "icewm": (["icewm"], {".icewm/preferences": "LimitPosition=0\n"}),
+    "fluxbox": (["fluxbox"], {}),
+}
 
-    def __init__(self, width=1024, height=768, dbus=True):
+
+class Desktop:
+    """Xvfb + a window manager (openbox unless wm names another of WINDOW_MANAGERS)
+    + a session bus in a scratch directory. dbus: True starts a session bus, False
+    disables the bus, None leaves the display with none at all, as a bare X session
+    has."""
+
+    def __init__(self, width=1024, height=768, dbus=True, wm="openbox"):
         self.width, self.height = width, height
+        self.wm = wm
         self.use_dbus = dbus
         self.procs = []
         self.apps = []
@@ -240,11 +252,17 @@ class Desktop:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = line
 
     def _start_wm(self):
-        self._spawn(["openbox", "--sm-disable"], log="openbox.log")
+        wm = self.wm
+        argv, settings = WINDOW_MANAGERS[wm]
+        for path, text in settings.items():
+            os.makedirs(os.path.dirname(os.path.join(self.home, path)), exist_ok=True)
+            with open(os.path.join(self.home, path), "w") as f:
+                f.write(text)
+        self._spawn(argv, log=f"{wm}.log")
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
-                   "openbox to set _NET_SUPPORTING_WM_CHECK")
-        # openbox announces itself before it handles map requests: a window mapped in
-        # between is never managed. Map probe windows until one is managed.
+                   f"{wm} to set _NET_SUPPORTING_WM_CHECK")
+        # A window manager may announce itself before it handles map requests: a window
+        # mapped in between is never managed. Map probe windows until one is managed.
         deadline = time.monotonic() + 20
         while True:
             probe = subprocess.Popen(["xmessage", "-name", "quorvane-e2e-probe", "-timeout",
@@ -261,13 +279,15 @@ class Desktop:
                 _end_group(probe)
             if managed:
                 break
-            check(time.monotonic() < deadline, "openbox never managed a window")
+            check(time.monotonic() < deadline, f"{wm} never managed a window")
         wait_until(lambda: not self.client_list(), 20, "the probe window to go")
 
-    def launch(self, executable, wrapper=(), name="app", args=()):
+    def launch(self, executable, wrapper=(), name="app", args=(), env=None):
+        """Starts the program; env adds variables to the desktop's environment."""
         app = App(self, list(wrapper) + [executable, *args],
                   os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"), executable,
-                  bool(wrapper) and os.path.basename(wrapper[0]) == "strace")
+                  bool(wrapper) and os.path.basename(wrapper[0]) == "strace",
+                  None if env is None else {**self.env, **env})
         self.apps.append(app)
         return app
 
