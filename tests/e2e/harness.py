@@ -1,10 +1,10 @@
 """A private desktop for end-to-end runs of the guide.
 
 Each run gets its own X server (Xvfb on a free display), window manager
-(openbox, icewm or fluxbox), D-Bus session bus and XDG_RUNTIME_DIR, and ends every process it
-started, whatever happens. The program is watched only from outside: window
-properties, geometry, input sent through the X server, screenshots and its exit
-status.
+(openbox, icewm or fluxbox), D-Bus session bus and XDG_RUNTIME_DIR, and ends
+every process it started, whatever happens. The program is watched only from
+outside: window properties, geometry, input sent through the X server,
+screenshots and its exit status.
 """
 
 import os
