@@ -19,30 +19,6 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
-namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The button code a release reports: 1 left, 2 right, 4 middle.
-int buttonCode(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-constexpr int kRightButton = 2;
-
-} // namespace
-
 FrmMain::FrmMain(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -65,20 +41,22 @@ void FrmMain::buildControls() {
     m_client->setObjectName("client");
     m_client->setAccessibleName("Quorvane Strategy Guide");
     m_client->installEventFilter(this);
+    m_opensGotoMenu.insert(m_client);
     setCentralWidget(m_client);
 
     for (const ui::ControlRow &row : ui::kMainControls) {
-        QWidget *container = row.container.empty() ? m_client : m_controls.value(qs(row.container));
+        QWidget *container =
+            row.container.empty() ? m_client : m_controls.value(QString::fromUtf8(row.container));
         QWidget *control = nullptr;
         switch (row.kind) {
         case ui::Kind::Frame:
             // Named by its current caption, as a screen reader reads it.
-            control = new QGroupBox(qs(row.caption), container);
+            control = new QGroupBox(QString::fromUtf8(row.caption), container);
             break;
         case ui::Kind::Picture: {
             auto *picture = new QLabel(container);
             picture->setPixmap(ui::crispPixmap(art::render(row.picture), devicePixelRatio()));
-            picture->setAccessibleName(qs(row.shows));
+            picture->setAccessibleName(QString::fromUtf8(row.shows));
             control = picture;
             break;
         }
@@ -88,17 +66,17 @@ void FrmMain::buildControls() {
             QLabel *label =
                 row.kind == ui::Kind::Text ? new ui::PageText(container) : new QLabel(container);
             label->setTextFormat(Qt::PlainText);
-            label->setText(qs(row.caption));
+            label->setText(QString::fromUtf8(row.caption));
             control = label;
             break;
         }
         }
-        control->setObjectName(qs(row.name));
+        control->setObjectName(QString::fromUtf8(row.name));
         control->setFocusPolicy(Qt::NoFocus);
         control->setGeometry(ui::toPixels(row));
         if (!row.tooltip.empty()) {
-            control->setToolTip(qs(row.tooltip));
-            control->setAccessibleDescription(qs(row.tooltip));
+            control->setToolTip(QString::fromUtf8(row.tooltip));
+            control->setAccessibleDescription(QString::fromUtf8(row.tooltip));
         }
         if (row.kind == ui::Kind::Legend)
             control->adjustSize();
@@ -112,7 +90,9 @@ void FrmMain::buildControls() {
             control->hide();
         // Every surface consumes its releases; those with the rule also act on them.
         control->installEventFilter(this);
-        m_controls.insert(qs(row.name), control);
+        if (row.opensGotoMenu)
+            m_opensGotoMenu.insert(control);
+        m_controls.insert(QString::fromUtf8(row.name), control);
     }
     m_framemap = static_cast<QGroupBox *>(m_controls.value("Framemap"));
 }
@@ -125,30 +105,31 @@ void FrmMain::buildMenus() {
         const bool hasSubmenu = i + 1 < ui::kMenus.size() && ui::kMenus[i + 1].level > row.level;
         QAction *action = nullptr;
         if (hasSubmenu) {
-            QMenu *menu = row.level == 1 ? menuBar()->addMenu(qs(row.caption))
-                                         : open[row.level - 1]->addMenu(qs(row.caption));
-            menu->setObjectName(qs(row.name));
+            QMenu *menu = row.level == 1
+                              ? menuBar()->addMenu(QString::fromUtf8(row.caption))
+                              : open[row.level - 1]->addMenu(QString::fromUtf8(row.caption));
+            menu->setObjectName(QString::fromUtf8(row.name));
             open[row.level] = menu;
             action = menu->menuAction();
         } else {
-            action = open[row.level - 1]->addAction(qs(row.caption));
+            action = open[row.level - 1]->addAction(QString::fromUtf8(row.caption));
         }
-        action->setObjectName(qs(row.name));
+        action->setObjectName(QString::fromUtf8(row.name));
         if (!row.shortcut.empty())
-            action->setShortcut(QKeySequence::fromString(qs(row.shortcut)));
-        m_items.insert(qs(row.name), action);
+            action->setShortcut(QKeySequence::fromString(QString::fromUtf8(row.shortcut)));
+        m_items.insert(QString::fromUtf8(row.name), action);
     }
     m_gotoMenu = findChild<QMenu *>("mnuGoto");
 
     for (const guide::PageRow &page : guide::kGotoPages) {
-        QAction *item = m_items.value(qs(page.item));
+        QAction *item = m_items.value(QString::fromUtf8(page.item));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, &page] { showGotoPage(page); });
     }
     m_items.value("mnuIntro")->setChecked(true);
 
     for (const guide::CheatRow &cheat : guide::cheatPages())
-        connect(m_items.value(qs(cheat.item)), &QAction::triggered, this,
+        connect(m_items.value(QString::fromUtf8(cheat.item)), &QAction::triggered, this,
                 [this, &cheat] { runCheat(cheat); });
 
     connect(m_items.value("mnuExit"), &QAction::triggered, this, [] { QCoreApplication::exit(0); });
@@ -171,13 +152,13 @@ void FrmMain::UpdatePageView() {
     if (!view)
         return;
     for (std::string_view name : guide::kMapPictures)
-        m_controls.value(qs(name))->setVisible(name == view->picture);
+        m_controls.value(QString::fromUtf8(name))->setVisible(name == view->picture);
     for (const guide::PageRow &page : guide::kGotoPages)
-        m_items.value(qs(page.item))->setChecked(page.item == view->checkedItem);
+        m_items.value(QString::fromUtf8(page.item))->setChecked(page.item == view->checkedItem);
 }
 
 void FrmMain::showGotoPage(const guide::PageRow &row) {
-    m_framemap->setTitle(qs(row.frameCaption));
+    m_framemap->setTitle(QString::fromUtf8(row.frameCaption));
     CurPage = row.code;
     setPageText(row.text);
     UpdatePageView();
@@ -193,16 +174,17 @@ void FrmMain::runCheat(const guide::CheatRow &row) {
     // Every Goto item loses its check mark (nothing repaints in between, so
     // the order does not show).
     for (const guide::PageRow &page : guide::kGotoPages)
-        m_items.value(qs(page.item))->setChecked(false);
+        m_items.value(QString::fromUtf8(page.item))->setChecked(false);
     if (row.disablesItself)
-        m_items.value(qs(row.item))->setEnabled(false);
+        m_items.value(QString::fromUtf8(row.item))->setEnabled(false);
     setPageText(row.text);
     m_framemap->setTitle("Map");
 }
 
 bool FrmMain::askWithWarningBox(FrmMain *window) {
-    QMessageBox box(QMessageBox::NoIcon, qs(guide::kWarningTitle), qs(guide::kWarningPrompt),
-                    QMessageBox::Yes | QMessageBox::No, window);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(guide::kWarningTitle),
+                    QString::fromUtf8(guide::kWarningPrompt), QMessageBox::Yes | QMessageBox::No,
+                    window);
     box.setObjectName("CheatWarning");
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -211,7 +193,7 @@ bool FrmMain::askWithWarningBox(FrmMain *window) {
 
 void FrmMain::setPageText(std::string_view text) {
     // A CR LF starts a new line in the label, with no empty line between.
-    m_lbltxt->setPage(qs(text));
+    m_lbltxt->setPage(QString::fromUtf8(text));
 }
 
 void FrmMain::popUpGotoMenu() {
@@ -239,11 +221,7 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event) {
         return QMainWindow::eventFilter(watched, event);
     // The release goes to the surface where the button went down.
     const auto *release = static_cast<QMouseEvent *>(event);
-    bool rule = watched == m_client;
-    for (const ui::ControlRow &row : ui::kMainControls)
-        if (watched == m_controls.value(qs(row.name)))
-            rule = row.opensGotoMenu;
-    if (rule && buttonCode(release->button()) == kRightButton)
+    if (release->button() == Qt::RightButton && m_opensGotoMenu.contains(watched))
         popUpGotoMenu();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 
 class QAction;
@@ -60,5 +61,6 @@ private:
     ui::PageText *m_lbltxt = nullptr;
     QMenu *m_gotoMenu = nullptr;
     QHash<QString, QWidget *> m_controls;
+    QSet<const QObject *> m_opensGotoMenu; // the surfaces with the right-button rule
     QHash<QString, QAction *> m_items;
 };
