@@ -1,25 +1,19 @@
 #include "frm_intro.h"
 
+#include "main_window.h"
+#include "ui/frm_main.h"
+
 #include "art/pictures.h"
 #include "centre/place.h"
-#include "centre/x11.h"
 #include "no_decorations.h"
-#include "ui/frm_main.h"
 #include "ui/look.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QTimer>
-#include <xcb/xcb.h>
 
 namespace {
-constexpr int kWaitMs = 2000;
 constexpr int kSettleMs = 100;
-
 } // namespace
 
 FrmIntro::FrmIntro()
@@ -50,39 +44,20 @@ void FrmIntro::Load() {
     centre::centreOnScreen(this);
 }
 
-// Runs once the splash has been drawn, in the two seconds it has nothing to do:
-// the shared look, the interface font loaded and its glyphs rendered, and the
-// main window built, hidden, so that it comes up at once when the timer fires.
-// Building it early also gives the window manager time to report the frame it
-// will draw, so the window is centred by its outer frame before it shows.
-// None of it changes what the splash shows: its picture covers the whole window.
+// Runs once the splash has been drawn, in the two seconds it has nothing else
+// to do: the main window is built hidden, so that it comes up at once when the
+// timer fires. Building it early also gives the window manager time to report
+// the frame it will draw, so the window is centred by its outer frame before
+// it shows. None of it changes what the splash shows.
 void FrmIntro::prepareMainWindow() {
-    if (m_prepared)
-        return;
-    m_prepared = true;
-    // The splash's pixels may still wait in the connection's output buffer.
-    if (xcb_connection_t *c = centre::xcbConnection())
-        xcb_flush(c);
-    ui::applyLook();
-    const QFont font = QApplication::font();
-    QImage scratch(QFontMetrics(font).horizontalAdvance(QStringLiteral("M")) * 96, 32,
-                   QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    painter.setFont(font);
-    QString printable;
-    for (char16_t c = u' '; c <= u'~'; ++c)
-        printable.append(QChar(c));
-    painter.drawText(0, 20, printable);
-
-    // No owner: the main window outlives the splash.
-    m_main = new FrmMain;
-    m_main->setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_main)
+        m_main = app::buildMainWindow();
 }
 
 bool FrmIntro::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_image1 && event->type() == QEvent::Paint && !m_prepareQueued) {
         // A moment after this paint, once the window manager has settled the
-        // window: the font takes the event loop for a few milliseconds.
+        // window: building the main window takes the event loop for a while.
         m_prepareQueued = true;
         QTimer::singleShot(kSettleMs, this, &FrmIntro::prepareMainWindow);
     }
@@ -92,24 +67,9 @@ bool FrmIntro::eventFilter(QObject *watched, QEvent *event) {
 void FrmIntro::Timewait_Timer() {
     m_unloading = true;
     close();
-    deleteLater(); // the timer goes with the window
-
+    deleteLater();       // the timer goes with the window
     prepareMainWindow(); // already done unless the splash was never drawn
-    m_main->show();
-}
-
-bool FrmIntro::event(QEvent *event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        return true; // nothing to do: the wait cannot be skipped
-    default:
-        return QWidget::event(event);
-    }
+    app::showMainWindow(m_main);
 }
 
 void FrmIntro::closeEvent(QCloseEvent *event) {

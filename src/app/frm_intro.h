@@ -7,17 +7,21 @@ class FrmMain;
 class QLabel;
 class QTimer;
 
-// The splash window: the title picture, centred, for two seconds. It handles
-// no input; when its timer fires it unloads itself and shows the main window.
+// The splash window as the toolkit shows it, where the launcher does not show
+// it itself (a Wayland session, another platform): the title picture, centred,
+// for two seconds. It handles no input; when its timer fires it unloads itself
+// and shows the main window.
 class FrmIntro : public QWidget {
     Q_OBJECT
 
 public:
+    // Timewait's interval, counted from the splash window's creation.
+    static constexpr int kWaitMs = 2000;
+
     FrmIntro();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -27,8 +31,7 @@ private:
 
     QTimer *m_timewait;
     QLabel *m_image1;
-    QPointer<FrmMain> m_main;
+    QPointer<FrmMain> m_main; // built hidden while the splash shows; no owner
     bool m_unloading = false;
     bool m_prepareQueued = false;
-    bool m_prepared = false;
 };

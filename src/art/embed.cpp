@@ -1,6 +1,8 @@
-// art-embed OUTPUT.cpp: draws every picture and the icon with the routines of
-// this folder and writes their pixels as constant arrays, so that the program
-// carries the finished pictures and draws nothing when it starts.
+// art-embed PICTURES.cpp SPLASH.cpp: draws every picture and the icon with the
+// routines of this folder and writes their pixels as constant arrays, so that
+// the program carries the finished pictures and draws nothing when it starts.
+// The splash picture's pixels go to a file of their own, with no toolkit type
+// in it: the launcher shows them before the toolkit is loaded.
 
 #include "drawings.h"
 #include "pictures.h"
@@ -32,15 +34,20 @@ std::string paddedRows(const QImage &image, int bytesPerLine) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: art-embed OUTPUT.cpp\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: art-embed PICTURES.cpp SPLASH.cpp\n");
         return 2;
     }
     std::FILE *out = std::fopen(argv[1], "w");
-    if (!out) {
-        std::fprintf(stderr, "art-embed: cannot write %s\n", argv[1]);
+    std::FILE *splash = std::fopen(argv[2], "w");
+    if (!out || !splash) {
+        std::fprintf(stderr, "art-embed: cannot write %s\n", argv[out ? 2 : 1]);
         return 1;
     }
+    std::fprintf(splash,
+                 "// Written by art-embed from the drawing routines in src/art. Do not edit.\n"
+                 "#include \"art/splash_pixels.h\"\n\n"
+                 "namespace art::detail {\n");
     std::fprintf(out, "// Written by art-embed from the drawing routines in src/art. Do not edit.\n"
                       "#include \"art/embedded.h\"\n\n"
                       "namespace art::detail {\n\nnamespace {\n");
@@ -50,22 +57,35 @@ int main(int argc, char **argv) {
         const QImage image = routine.draw();
         if (image.format() != QImage::Format_RGB888 || image.isNull()) {
             std::fprintf(stderr, "art-embed: picture %d is not a 24-bit image\n", index);
+            std::fclose(splash);
             std::fclose(out);
             return 1;
         }
         const int bytesPerLine = (image.width() * 3 + 3) / 4 * 4;
         const std::string rows = paddedRows(image, bytesPerLine);
-        std::fprintf(
-            out, "\n// picture %d, %d x %d\nalignas(4) constexpr unsigned char kPicture%d[] = {",
-            index, image.width(), image.height(), index);
-        writeBytes(out, reinterpret_cast<const unsigned char *>(rows.data()), rows.size());
-        std::fprintf(out, "};\n");
+        if (routine.picture == art::Picture::Splash) {
+            std::fprintf(splash, "\n// %d x %d\nalignas(4) const unsigned char kSplashBits[] = {",
+                         image.width(), image.height());
+            writeBytes(splash, reinterpret_cast<const unsigned char *>(rows.data()), rows.size());
+            std::fprintf(splash,
+                         "};\n\nconst EmbeddedPicture kEmbeddedSplash = {%d, %d, %d, "
+                         "kSplashBits, \"%s\"};\n\n} // namespace art::detail\n",
+                         image.width(), image.height(), bytesPerLine, routine.name);
+        } else {
+            std::fprintf(
+                out,
+                "\n// picture %d, %d x %d\nalignas(4) constexpr unsigned char kPicture%d[] = {",
+                index, image.width(), image.height(), index);
+            writeBytes(out, reinterpret_cast<const unsigned char *>(rows.data()), rows.size());
+            std::fprintf(out, "};\n");
+        }
         ++index;
     }
 
     const QImage icon = art::detail::iconImage();
     if (icon.format() != QImage::Format_Indexed8 || icon.width() % 4 != 0) {
         std::fprintf(stderr, "art-embed: the icon is not an 8-bit indexed image\n");
+        std::fclose(splash);
         std::fclose(out);
         return 1;
     }
@@ -89,13 +109,18 @@ int main(int argc, char **argv) {
     index = 0;
     for (const art::detail::PictureRoutine &routine : art::detail::kPictureRoutines) {
         const QImage image = routine.draw();
-        std::fprintf(out, "    {%d, %d, %d, kPicture%d, \"%s\"},\n", image.width(), image.height(),
-                     (image.width() * 3 + 3) / 4 * 4, index++, routine.name);
+        const std::string bits = routine.picture == art::Picture::Splash
+                                     ? std::string("kSplashBits")
+                                     : "kPicture" + std::to_string(index);
+        std::fprintf(out, "    {%d, %d, %d, %s, \"%s\"},\n", image.width(), image.height(),
+                     (image.width() * 3 + 3) / 4 * 4, bits.c_str(), routine.name);
+        ++index;
     }
     std::fprintf(out,
                  "};\n\nconst EmbeddedIcon kEmbeddedIcon = {%d, %d, kIconIndices, "
                  "kIconPalette, %d};\n\n} // namespace art::detail\n",
                  icon.width(), icon.height(), static_cast<int>(palette.size()));
-    const bool ok = std::ferror(out) == 0;
-    return std::fclose(out) == 0 && ok ? 0 : 1;
+    const bool ok = std::ferror(out) == 0 && std::ferror(splash) == 0;
+    const bool closed = std::fclose(splash) == 0;
+    return std::fclose(out) == 0 && closed && ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures.h"
+#include "splash_pixels.h"
 
 #include <QRgb>
 
@@ -8,16 +9,6 @@
 // art-embed from the routines in this folder and compiled in as constant
 // bytes (embedded_pictures.cpp, in the build tree).
 namespace art::detail {
-
-// A 24-bit picture: rows top-down, 3 bytes (red, green, blue) per pixel,
-// each row filled out with zero bytes to a multiple of 4.
-struct EmbeddedPicture {
-    int width;
-    int height;
-    int bytesPerLine;
-    const unsigned char *bits;
-    const char *name; // see art::pictureName
-};
 
 // One per art::Picture, in the order of the enumeration.
 extern const EmbeddedPicture kEmbeddedPictures[std::size(kAllPictures)];

@@ -1,0 +1,296 @@
+#include "early_splash.h"
+
+#include "app/identity.h"
+#include "art/splash_pixels.h"
+#include "centre/centre.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+// FrmIntro: 2820 x 3555 twips. Image1 is two rows taller; they are never shown.
+constexpr int kWidth = 188;
+constexpr int kHeight = 237;
+constexpr std::string_view kTitle = "Quorvane";
+
+// WM_CLASS as the toolkit gives the main window: the instance is RESOURCE_NAME
+// or else the program's name without its directory, the class is the
+// application's; each ends with a zero byte.
+std::string windowClass(const char *argv0) {
+    const char *resourceName = std::getenv("RESOURCE_NAME");
+    std::string instance = resourceName && *resourceName ? resourceName : argv0 ? argv0 : "";
+    if (!(resourceName && *resourceName))
+        instance.erase(0, instance.rfind('/') + 1);
+    if (instance.empty())
+        instance = app::identity::windowInstance;
+    return instance + '\0' + app::identity::windowClass + '\0';
+}
+
+bool isSet(const char *name) {
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+
+bool setOtherThan(const char *name, std::string_view neutral) {
+    const char *value = std::getenv(name);
+    return value && *value && value != neutral;
+}
+
+// The toolkit's platform: the first of QT_QPA_PLATFORM's entries, X11 when
+// none is named.
+bool platformIsXcb() {
+    const char *named = std::getenv("QT_QPA_PLATFORM");
+    if (!named || !*named)
+        return true;
+    const std::string_view first = std::string_view(named).substr(0, std::strcspn(named, ";"));
+    return first.substr(0, first.find(':')) == "xcb";
+}
+
+// Any of the toolkit's own scale settings: its splash is then drawn larger.
+bool toolkitScaleSet() {
+    return setOtherThan("QT_SCALE_FACTOR", "1") || isSet("QT_SCREEN_SCALE_FACTORS") ||
+           setOtherThan("QT_FONT_DPI", "96") || setOtherThan("QT_USE_PHYSICAL_DPI", "0");
+}
+
+// Xft.dpi in the server's resource database, as the toolkit reads it; 0 when
+// it is not set. Any other value than 96 scales the toolkit's windows.
+int xftDpi(std::string_view resources) {
+    constexpr std::string_view key = "Xft.dpi:";
+    for (std::size_t at = 0; at < resources.size();) {
+        std::size_t end = resources.find('\n', at);
+        if (end == std::string_view::npos)
+            end = resources.size();
+        std::string_view line = resources.substr(at, end - at);
+        if (line.starts_with(key)) {
+            line.remove_prefix(key.size());
+            return std::atoi(std::string(line).c_str());
+        }
+        at = end + 1;
+    }
+    return 0;
+}
+
+template <typename T> struct Reply {
+    T *reply;
+    explicit Reply(T *r) : reply(r) {}
+    ~Reply() { std::free(reply); }
+    Reply(const Reply &) = delete;
+    Reply &operator=(const Reply &) = delete;
+    T *operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
+
+const xcb_visualtype_t *rootVisual(const xcb_screen_t *screen) {
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+         xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == screen->root_visual)
+                return visuals.data;
+    return nullptr;
+}
+
+// The bits per pixel the server uses for pixmaps of the given depth.
+int bitsPerPixel(const xcb_setup_t *setup, uint8_t depth) {
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+         xcb_format_next(&formats))
+        if (formats.data->depth == depth)
+            return formats.data->bits_per_pixel;
+    return 0;
+}
+
+// Rows 0 to 236 of Image1 as 32-bit pixels of a 24-bit true-colour screen
+// (red in bits 16 to 23), in the server's byte order.
+std::vector<uint8_t> splashPixels(bool mostSignificantFirst) {
+    const art::detail::EmbeddedPicture &picture = art::detail::kEmbeddedSplash;
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    uint8_t *out = pixels.data();
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t *in = picture.bits + static_cast<std::size_t>(y) * picture.bytesPerLine;
+        for (int x = 0; x < kWidth; ++x, in += 3, out += 4) {
+            if (mostSignificantFirst) {
+                out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2];
+            } else {
+                out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 0;
+            }
+        }
+    }
+    return pixels;
+}
+
+enum Atom {
+    Utf8String,
+    NetWmName,
+    NetWmWindowType,
+    NetWmWindowTypeSplash,
+    NetWmPid,
+    MotifWmHints,
+    WmProtocols,
+    WmDeleteWindow,
+    AtomCount
+};
+constexpr const char *kAtomNames[AtomCount] = {
+    "UTF8_STRING", "_NET_WM_NAME",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_PID", "_MOTIF_WM_HINTS", "WM_PROTOCOLS",        "WM_DELETE_WINDOW"};
+
+} // namespace
+
+bool earlySplashWanted() {
+    return isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") &&
+           std::string_view(std::getenv("XDG_SESSION_TYPE") ? std::getenv("XDG_SESSION_TYPE")
+                                                            : "") != "wayland" &&
+           platformIsXcb() && !toolkitScaleSet();
+}
+
+EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {
+    int screenNumber = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return Outcome::NoServer;
+    }
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    auto screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    const xcb_screen_t *screen = screens.data;
+    const xcb_visualtype_t *visual = screen ? rootVisual(screen) : nullptr;
+    // The picture is put up as it is on a 24-bit true-colour screen, the kind
+    // the toolkit draws on too; anything else is left to the toolkit.
+    if (!visual || screen->root_depth != 24 || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR ||
+        visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff ||
+        bitsPerPixel(setup, 24) != 32) {
+        xcb_disconnect(c);
+        return Outcome::NotSuitable;
+    }
+
+    std::unique_ptr<EarlySplash> made(new EarlySplash);
+    made->m_x = c;
+
+    // Everything goes out in one go, answered by one round trip: the picture
+    // into a pixmap on the server, the window (not yet mapped) with that pixmap
+    // as its background, the atoms, and the resources that could scale the
+    // toolkit's windows.
+    const xcb_window_t root = screen->root;
+    made->m_pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, made->m_pixmap, root, kWidth, kHeight);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, made->m_pixmap, 0, nullptr);
+    const std::vector<uint8_t> pixels =
+        splashPixels(setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
+    // In bands of rows that each fit in one request.
+    const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * 4;
+    const int bandRows = static_cast<int>((setup->maximum_request_length * 4u - 24u) / rowBytes);
+    for (int y = 0; y < kHeight; y += bandRows) {
+        const int rows = std::min(bandRows, kHeight - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, made->m_pixmap, gc, kWidth,
+                      static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
+                      static_cast<uint32_t>(rows * rowBytes), pixels.data() + y * rowBytes);
+    }
+    xcb_free_gc(c, gc);
+
+    // Centred on the whole screen by its outer size, which is its own: it has
+    // no border.
+    const centre::TwipPoint at =
+        centre::centredTopLeft(screen->width_in_pixels * centre::kTwipsPerPixel,
+                               screen->height_in_pixels * centre::kTwipsPerPixel,
+                               kWidth * centre::kTwipsPerPixel, kHeight * centre::kTwipsPerPixel);
+    const int left = centre::twipsToPixel(at.left);
+    const int top = centre::twipsToPixel(at.top);
+
+    made->m_window = xcb_generate_id(c);
+    // No event mask: the splash selects no input at all.
+    const uint32_t values[] = {made->m_pixmap};
+    xcb_create_window(c, 24, made->m_window, root, static_cast<int16_t>(left),
+                      static_cast<int16_t>(top), kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXMAP, values);
+
+    xcb_intern_atom_cookie_t cookies[AtomCount];
+    for (int n = 0; n < AtomCount; ++n)
+        cookies[n] =
+            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[n])), kAtomNames[n]);
+    const xcb_get_property_cookie_t resourcesCookie =
+        xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+    made->m_created = std::chrono::steady_clock::now();
+
+    xcb_atom_t atoms[AtomCount];
+    for (int n = 0; n < AtomCount; ++n) {
+        Reply reply(xcb_intern_atom_reply(c, cookies[n], nullptr));
+        atoms[n] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+    {
+        Reply resources(xcb_get_property_reply(c, resourcesCookie, nullptr));
+        const int dpi =
+            resources
+                ? xftDpi(std::string_view(
+                      static_cast<const char *>(xcb_get_property_value(resources.reply)),
+                      static_cast<std::size_t>(xcb_get_property_value_length(resources.reply))))
+                : 0;
+        if (dpi != 0 && dpi != 96)
+            return Outcome::NotSuitable; // made's destructor takes the window down unseen
+    }
+
+    const xcb_window_t w = made->m_window;
+    auto put = [c, w](xcb_atom_t property, xcb_atom_t type, uint8_t format, std::size_t count,
+                      const void *data) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, format,
+                            static_cast<uint32_t>(count), data);
+    };
+    put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, kTitle.size(), kTitle.data());
+    put(atoms[NetWmName], atoms[Utf8String], 8, kTitle.size(), kTitle.data());
+    const std::string wmClass = windowClass(argv0);
+    put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
+    // Splash type: no title bar, no taskbar button.
+    put(atoms[NetWmWindowType], XCB_ATOM_ATOM, 32, 1, &atoms[NetWmWindowTypeSplash]);
+    // No decorations, for window managers that go by these hints alone.
+    const uint32_t motif[5] = {2 /* decorations */, 0, 0, 0, 0};
+    put(atoms[MotifWmHints], atoms[MotifWmHints], 32, 5, motif);
+    // Neither moved nor resized: placed where asked, one fixed size.
+    uint32_t sizeHints[18] = {};
+    sizeHints[0] = 1 /* USPosition */ | 2 /* USSize */ | 16 /* PMinSize */ | 32 /* PMaxSize */;
+    sizeHints[1] = static_cast<uint32_t>(left), sizeHints[2] = static_cast<uint32_t>(top);
+    sizeHints[3] = sizeHints[5] = sizeHints[7] = kWidth;
+    sizeHints[4] = sizeHints[6] = sizeHints[8] = kHeight;
+    put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
+    const uint32_t wmHints[9] = {1 /* InputHint */ | 2 /* StateHint */, 1, 1 /* Normal */};
+    put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
+    // A close request comes as a message that nobody reads: it changes nothing.
+    // Without the protocol a window manager would end the connection instead.
+    put(atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &atoms[WmDeleteWindow]);
+    const uint32_t pid = static_cast<uint32_t>(getpid());
+    put(atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        put(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
+
+    xcb_map_window(c, w);
+    xcb_flush(c);
+    splash = std::move(made);
+    return Outcome::Shown;
+}
+
+EarlySplash::~EarlySplash() {
+    unload();
+}
+
+void EarlySplash::unload() {
+    if (!m_x)
+        return;
+    xcb_destroy_window(m_x, m_window);
+    xcb_free_pixmap(m_x, m_pixmap);
+    xcb_flush(m_x);
+    xcb_disconnect(m_x);
+    m_x = nullptr;
+}
+
+} // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+struct xcb_connection_t;
+
+// The splash window FrmIntro as the launcher shows it, before the toolkit is
+// loaded: a plain X11 window made with xcb, whose background is the splash
+// picture held by the X server, so that the server itself draws it on every
+// expose while the toolkit loads. No toolkit include.
+namespace app {
+
+// Whether the launcher shows the splash itself: an X11 session in which the
+// toolkit will use the same display at a scale of 1 (DISPLAY set, no Wayland
+// display or session, no other platform asked for, no scale factor set).
+// Everywhere else the toolkit shows the splash.
+bool earlySplashWanted();
+
+class EarlySplash {
+public:
+    enum class Outcome {
+        Shown,
+        NoServer,   // no X server answers at DISPLAY
+        NotSuitable // the server's screen or resources ask for the toolkit's splash
+    };
+
+    // Connects to DISPLAY and shows the splash, centred; *splash holds it when
+    // the outcome is Shown. argv0 is the program's name, as the toolkit gets it.
+    static Outcome show(const char *argv0, std::unique_ptr<EarlySplash> &splash);
+
+    ~EarlySplash();
+    EarlySplash(const EarlySplash &) = delete;
+    EarlySplash &operator=(const EarlySplash &) = delete;
+
+    // When the window was created: the splash's timer counts from here.
+    std::chrono::steady_clock::time_point created() const { return m_created; }
+
+    // Destroys the window, frees its picture and closes the connection. Only
+    // the first call does anything.
+    void unload();
+
+private:
+    EarlySplash() = default;
+
+    xcb_connection_t *m_x = nullptr;
+    unsigned m_window = 0;
+    unsigned m_pixmap = 0;
+    std::chrono::steady_clock::time_point m_created;
+};
+
+} // namespace app

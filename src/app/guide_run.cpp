@@ -1,0 +1,87 @@
+// The guide's private library: everything that needs the toolkit. The launcher
+// loads it once the splash is on the screen and calls its one entry point.
+#include "describe.h"
+#include "frm_intro.h"
+#include "main_window.h"
+#include "start_up.h"
+
+#include "ui/frm_main.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Where no session bus runs, libdbus starts one (dbus-launch --autolaunch) the
+// first time the toolkit asks for it, and that bus stays after the guide has
+// ended. The guide uses the bus only to offer its windows to accessibility
+// tools; without a bus there is nobody to offer them to, so it asks for none.
+// A bus that runs is still used: one named in the environment, or the user's
+// bus at $XDG_RUNTIME_DIR/bus, which libdbus finds on its own.
+void keepFromStartingSessionBus() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (!runtime.isEmpty() && stat((runtime + "/bus").constData(), &bus) == 0 &&
+        S_ISSOCK(bus.st_mode))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// The launcher's splash is on the screen already. The main window is built,
+// hidden, while it shows; Timewait fires 2000 ms after the splash window was
+// created, however long the toolkit took to load, and its step unloads the
+// splash and shows the main window.
+void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
+    using namespace std::chrono;
+    FrmMain *main = app::buildMainWindow();
+    const steady_clock::time_point created{nanoseconds(startUp.splashCreatedNs)};
+    const auto left =
+        ceil<milliseconds>(created + milliseconds(FrmIntro::kWaitMs) - steady_clock::now());
+    auto *timewait = new QTimer(main);
+    timewait->setObjectName("Timewait");
+    timewait->setTimerType(Qt::PreciseTimer);
+    timewait->setSingleShot(true);
+    QObject::connect(timewait, &QTimer::timeout, main, [startUp, main, timewait] {
+        startUp.unloadSplash(startUp.splash);
+        timewait->deleteLater(); // the timer goes with the splash
+        app::showMainWindow(main);
+    });
+    timewait->start(std::max(milliseconds(0), left));
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) {
+    keepFromStartingSessionBus();
+    // The toolkit gets only the program's name: no argument changes what it does.
+    int argc = 1;
+    char *args[] = {startUp->argv0, nullptr};
+    QApplication app(argc, args);
+    app::describeApplication();
+    QApplication::setQuitOnLastWindowClosed(false); // the main window ends the program
+    if (startUp->splash) {
+        handOverFromLaunchersSplash(*startUp);
+    } else {
+        // Nothing else runs before this splash shows: it needs neither the style
+        // nor a font, and it builds the main window once it has been drawn.
+        auto *intro = new FrmIntro;
+        intro->show();
+    }
+    const int status = QApplication::exec();
+    // Only the windows without an owner: the menus are top-level widgets too,
+    // but their window deletes them with itself.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (!widget->parentWidget())
+            windows.append(widget);
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
+    return status;
+}

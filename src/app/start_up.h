@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// What the launcher hands to the guide's private library once it has loaded
+// it. Plain C types only: the launcher links no toolkit, and it finds the
+// library's entry point by its C name.
+extern "C" {
+
+struct QuorvaneStartUp {
+    // The program's name, the one argument the toolkit gets.
+    char *argv0;
+    // The splash the launcher put on the screen before it loaded the library,
+    // or null where the toolkit is to show the splash itself.
+    void *splash;
+    // When that splash window was created, in nanoseconds on the monotonic
+    // clock (std::chrono::steady_clock): the splash's timer counts from here.
+    std::int64_t splashCreatedNs;
+    // Takes the launcher's splash down for good: destroys the window, frees
+    // its picture and closes the launcher's X connection.
+    void (*unloadSplash)(void *splash);
+};
+
+// The library's entry point: runs the guide to its end and returns the exit
+// status.
+int quorvane_guide_run(const QuorvaneStartUp *startUp);
+}
+
+namespace app {
+inline constexpr const char *kGuideEntryPoint = "quorvane_guide_run";
+}
