@@ -132,15 +132,8 @@ void RandomSessions::initTestCase() {
 void RandomSessions::everyPageTextKeepsItsOwnFacts_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("page");
-    const QStringList gotoPages{"intro", "chap1", "chap2", "chap3",
-                                "boss",  "chap4", "chap5", "final"};
-    for (int i = 0; i < 8; ++i)
-        QTest::newRow(qPrintable(model::gotoItems()[i])) << model::gotoItems()[i] << gotoPages[i];
-    const QStringList cheatPages{"levels",      "magic GAME", "magic GAME2",
-                                 "magic GAME3", "money",      "movies"};
-    for (int i = 0; i < 6; ++i)
-        QTest::newRow(qPrintable(model::cheatItems()[i]))
-            << model::cheatItems()[i] << cheatPages[i];
+    for (const facts::Page &page : facts::pages())
+        QTest::newRow(qPrintable(page.item)) << page.item << page.name;
 }
 
 void RandomSessions::everyPageTextKeepsItsOwnFacts() {
