@@ -2,19 +2,12 @@
 # Builds a Release tree in build-bench and runs the benchmarks: start-up of the
 # guide against a bare Qt program of the same shape, in a private X server with
 # and without a window manager, then the page switch and the pictures in
-# process, then the guide against a web browser showing the same page (only
-# where chromium is installed; it is not needed otherwise). Prints figures
-# only. Optional argument: rounds per setting (10).
+# process. Prints figures only. Optional argument: rounds per setting (10).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build-bench"
 rounds="${1:-10}"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
-    --target quorvane-guide bench_probe bench_bare_shape bench_inprocess picture-sheet >/dev/null
+    --target quorvane-guide bench_probe bench_bare_shape bench_inprocess >/dev/null
 python3 "$top/bench/startup.py" "$build" "$rounds"
-if command -v chromium >/dev/null; then
-    python3 "$top/bench/browser.py" "$build" "$rounds"
-else
-    echo "browser comparison skipped: chromium is not installed (apt-get install chromium)"
-fi
