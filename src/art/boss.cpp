@@ -1,10 +1,9 @@
 #include "drawings.h"
+#include "raster.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -16,113 +15,10 @@
 // stippling on white, 1 pixel to the pixel, no antialiasing.
 //
 // Everything below is shape data in picture pixels (columns x, rows y) and a
-// handful of routines that mark pixels on a black-and-white sheet.
+// handful of routines that mark black and white pixels on a sheet.
 namespace art::detail {
 
 namespace {
-
-constexpr int kWidth = 113;
-constexpr int kHeight = 128;
-
-struct Pt {
-    int x, y;
-};
-
-// Black and white pixels of the picture being drawn.
-class Sheet {
-public:
-    Sheet() { m_ink.fill(0); }
-
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
-    bool ink(int x, int y) const { return inside(x, y) && m_ink[index(x, y)]; }
-    void set(int x, int y, bool black = true) {
-        if (inside(x, y))
-            m_ink[index(x, y)] = black ? 1 : 0;
-    }
-
-    // A 1-pixel line with both ends (Bresenham).
-    void line(Pt a, Pt b, bool black = true) {
-        const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
-        const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
-        int err = dx + dy;
-        for (Pt p = a;;) {
-            set(p.x, p.y, black);
-            if (p.x == b.x && p.y == b.y)
-                break;
-            const int e2 = 2 * err;
-            if (e2 >= dy)
-                err += dy, p.x += sx;
-            if (e2 <= dx)
-                err += dx, p.y += sy;
-        }
-    }
-    void polyline(std::span<const Pt> points, bool black = true) {
-        for (size_t n = 1; n < points.size(); ++n)
-            line(points[n - 1], points[n], black);
-    }
-
-    // Every pixel whose centre lies inside the polygon (even-odd rule).
-    void fill(std::span<const Pt> polygon, bool black) {
-        int top = kHeight, bottom = -1;
-        for (Pt p : polygon)
-            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        std::vector<int> crossings;
-        for (int y = std::max(top, 0); y <= std::min(bottom, kHeight - 1); ++y) {
-            crossings.clear();
-            for (size_t n = 0; n < polygon.size(); ++n) {
-                const Pt a = polygon[n], b = polygon[(n + 1) % polygon.size()];
-                if ((a.y <= y) == (b.y <= y))
-                    continue;
-                // Edge crossing the row's centre line y + 0.5, in half pixels.
-                const int num = (2 * y + 1 - 2 * a.y) * (b.x - a.x);
-                crossings.push_back(2 * a.x + num / (b.y - a.y));
-            }
-            std::sort(crossings.begin(), crossings.end());
-            for (size_t n = 0; n + 1 < crossings.size(); n += 2)
-                for (int x = (crossings[n] + 1) / 2; 2 * x + 1 <= crossings[n + 1]; ++x)
-                    set(x, y, black);
-        }
-    }
-
-    void rect(int left, int top, int width, int height, bool black = true) {
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                set(x, y, black);
-    }
-
-    QImage image() const {
-        QImage out(kWidth, kHeight, QImage::Format_RGB888);
-        for (int y = 0; y < kHeight; ++y) {
-            uchar *row = out.scanLine(y);
-            for (int x = 0; x < kWidth; ++x)
-                std::memset(row + 3 * x, m_ink[index(x, y)] ? 0 : 255, 3);
-        }
-        return out;
-    }
-
-private:
-    static size_t index(int x, int y) { return static_cast<size_t>(y * kWidth + x); }
-    std::array<uint8_t, kWidth * kHeight> m_ink;
-};
-
-// A cubic curve through its four control points, as a polyline of short
-// steps rounded to whole pixels.
-struct Curve {
-    Pt p0, c1, c2, p3;
-};
-
-std::vector<Pt> flatten(const Curve &c, int steps = 16) {
-    std::vector<Pt> points;
-    for (int k = 0; k <= steps; ++k) {
-        const double t = double(k) / steps, u = 1 - t;
-        const double x = u * u * u * c.p0.x + 3 * u * u * t * c.c1.x + 3 * u * t * t * c.c2.x +
-                         t * t * t * c.p3.x;
-        const double y = u * u * u * c.p0.y + 3 * u * u * t * c.c1.y + 3 * u * t * t * c.c2.y +
-                         t * t * t * c.p3.y;
-        points.push_back({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
-    }
-    return points;
-}
 
 // A fixed pseudo-random value in [0, 1024) for a pixel: the stipple grain.
 int grain(int x, int y) {
@@ -133,8 +29,7 @@ int grain(int x, int y) {
     return static_cast<int>(h & 1023u);
 }
 
-// --- The cape -------------------------------------------------------------
-
+// The cape.
 constexpr int kShoulderRow = 54; // where the cape leaves the collar's ends
 constexpr int kFlareRow = 112;   // where its sides reach their widest
 
@@ -196,10 +91,11 @@ std::vector<Pt> openingOutline() {
 // over about ten pixels, a soft shadow on the outer side of each fold, and a
 // deep shadow inside the front opening.
 void shadeCape(Sheet &sheet) {
-    Sheet cloth, opening, folds;
+    Sheet cloth(kMapWidth, kMapHeight), opening(kMapWidth, kMapHeight),
+        folds(kMapWidth, kMapHeight);
     const std::vector<Pt> outline = capeOutline();
-    cloth.fill(outline, true);
-    opening.fill(openingOutline(), true);
+    cloth.fill(outline);
+    opening.fill(openingOutline());
     for (const Curve &fold : kFolds)
         folds.polyline(flatten(fold));
 
@@ -246,8 +142,6 @@ void drawCape(Sheet &sheet) {
         sheet.polyline(flatten(fold));
 }
 
-// --- The figure at the cape's opening --------------------------------------
-
 // A gauntlet holding the cape's edge, as rows of pixels: '#' black, '.'
 // white, ' ' left as it is. A flared cuff, the knuckle plates, the fist.
 constexpr const char *kGauntlet[] = {
@@ -266,16 +160,16 @@ void drawHands(Sheet &sheet) {
             for (int column = 0; column < 7; ++column) {
                 const char c = kGauntlet[row][column];
                 if (c != ' ')
-                    sheet.set(left + column, 64 + row, c == '#');
+                    sheet.set(left + column, 64 + row, c == '#' ? kBlack : kWhite);
             }
 }
 
 // The belt across the tunic, with a square buckle.
 void drawBelt(Sheet &sheet) {
-    sheet.rect(49, 78, 15, 3, false);
+    sheet.rect(49, 78, 15, 3, kWhite);
     sheet.line({49, 78}, {63, 78});
     sheet.line({49, 80}, {63, 80});
-    sheet.rect(54, 77, 5, 5, false);
+    sheet.rect(54, 77, 5, 5, kWhite);
     sheet.polyline(std::array<Pt, 5>{{{54, 77}, {58, 77}, {58, 81}, {54, 81}, {54, 77}}});
     sheet.set(56, 79);
 }
@@ -286,15 +180,13 @@ void drawBoots(Sheet &sheet) {
     constexpr Pt kRightBoot[] = {{58, 113}, {64, 113}, {64, 117}, {66, 119}, {66, 121}, {58, 121}};
     for (std::span<const Pt> boot :
          {std::span<const Pt>(kLeftBoot), std::span<const Pt>(kRightBoot)}) {
-        sheet.fill(boot, true);
+        sheet.fill(boot);
         sheet.polyline(boot);
     }
     // A glint of light down each shin.
-    sheet.line({50, 114}, {50, 117}, false);
-    sheet.line({62, 114}, {62, 117}, false);
+    sheet.line({50, 114}, {50, 117}, kWhite);
+    sheet.line({62, 114}, {62, 117}, kWhite);
 }
-
-// --- The collar -------------------------------------------------------------
 
 // The collar's upper edge at column x: level at the neck, sloping down over
 // the shoulders and rounding off at their ends.
@@ -321,7 +213,7 @@ void drawCollar(Sheet &sheet) {
         band.push_back({x, collarTop(x)});
     for (int x = kCollarRight; x >= kCollarLeft; --x)
         band.push_back({x, collarBottom(x)});
-    sheet.fill(band, false);
+    sheet.fill(band, kWhite);
     sheet.polyline(band);
     sheet.line(band.back(), band.front());
     // Heavy rim: the upper edge and the outer ends doubled.
@@ -350,16 +242,14 @@ void drawCollar(Sheet &sheet) {
     }
     // The clasp: a ring with a boss in the middle, set on a diamond.
     constexpr Pt kDiamond[] = {{56, 44}, {62, 50}, {56, 56}, {50, 50}, {56, 44}};
-    sheet.fill(kDiamond, false);
+    sheet.fill(kDiamond, kWhite);
     sheet.polyline(kDiamond);
     constexpr Pt kRing[] = {{55, 47}, {57, 47}, {59, 49}, {59, 51}, {57, 53},
                             {55, 53}, {53, 51}, {53, 49}, {55, 47}};
     sheet.polyline(kRing);
     sheet.rect(55, 49, 3, 3);
-    sheet.set(56, 50, false);
+    sheet.set(56, 50, kWhite);
 }
-
-// --- The sword hilt -----------------------------------------------------------
 
 // Above the right shoulder: a round pommel, a wrapped grip, a cross-guard
 // with down-turned ends, and the top of the blade before it goes behind the
@@ -381,8 +271,6 @@ void drawHilt(Sheet &sheet) {
     sheet.set(79, 40);
 }
 
-// --- The helmet -----------------------------------------------------------------
-
 // A flat-topped great helm, wider at the cheeks, with a raised ridge down the
 // middle, a brow band, a small dark face opening with two glints of eyes, a
 // row of breathing holes, and a mail coif below it reaching to the collar.
@@ -395,7 +283,7 @@ void drawHelmet(Sheet &sheet) {
 
     constexpr Pt kHelm[] = {{48, 25}, {63, 25}, {65, 27}, {65, 36},
                             {64, 38}, {47, 38}, {46, 36}, {46, 27}};
-    sheet.fill(kHelm, false);
+    sheet.fill(kHelm, kWhite);
     sheet.polyline(kHelm);
     sheet.line(kHelm[7], kHelm[0]);
     sheet.line({48, 26}, {63, 26}); // the top plate's edge
@@ -413,8 +301,8 @@ void drawHelmet(Sheet &sheet) {
     // mouth, the eyes glinting in the dark.
     sheet.rect(51, 30, 10, 3);
     sheet.rect(54, 33, 4, 3);
-    sheet.set(53, 31, false);
-    sheet.set(58, 31, false);
+    sheet.set(53, 31, kWhite);
+    sheet.set(58, 31, kWhite);
     for (const int x : {50, 52, 59, 61}) // breathing holes
         sheet.set(x, 35);
     // Rivets beside the slit.
@@ -424,7 +312,7 @@ void drawHelmet(Sheet &sheet) {
 } // namespace
 
 QImage bossPicture() {
-    Sheet sheet;
+    Sheet sheet(kMapWidth, kMapHeight);
     drawCape(sheet);
     drawBoots(sheet);
     drawBelt(sheet);
@@ -432,7 +320,7 @@ QImage bossPicture() {
     drawHilt(sheet);
     drawCollar(sheet);
     drawHelmet(sheet);
-    return sheet.image();
+    return sheet.take();
 }
 
 } // namespace art::detail

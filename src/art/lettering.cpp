@@ -1,5 +1,7 @@
 #include "lettering.h"
 
+#include "raster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -87,15 +89,12 @@ public:
                double y3, double w0, double wm, double w1) {
         Stroke s;
         const int n = 10;
+        const Curve curve{{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}};
         for (int k = 0; k <= n; ++k) {
             const double t = double(k) / n;
-            const double u = 1 - t;
-            const double x =
-                u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3;
-            const double y =
-                u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
+            const QPointF p = curve.at(t);
             const double w = t < 0.5 ? w0 + (wm - w0) * 2 * t : wm + (w1 - wm) * (2 * t - 1);
-            s.push_back({x, y, w});
+            s.push_back({p.x(), p.y(), w});
         }
         strokes.push_back(std::move(s));
     }

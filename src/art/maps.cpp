@@ -1,15 +1,15 @@
 #include "drawings.h"
 #include "marker_shapes.h"
+#include "raster.h"
 
 #include <array>
-#include <cstring>
 #include <initializer_list>
 #include <span>
 
 // The five chapter maps. Each is described as data (its markers, the openings
 // in its walls and the cells its route passes) and drawn by one routine.
 //
-// Geometry, in pixels of the 113 x 128 picture: a black border two pixels
+// Geometry, in pixels of the 113 x 128 picture: the black frame two pixels
 // thick, then 5 x 5 white cells of 21 x 24 pixels separated by black lines one
 // pixel wide (columns 23, 45, 67, 89 and rows 26, 51, 76, 101). Cells are
 // named by row and column, 1 to 5 from the top left.
@@ -17,9 +17,7 @@ namespace art::detail {
 
 namespace {
 
-constexpr int kWidth = 113;
-constexpr int kHeight = 128;
-constexpr int kBorder = 2;
+constexpr int kBorder = kMapFrame;
 constexpr int kCellWidth = 21;
 constexpr int kCellHeight = 24;
 constexpr int kCells = 5;
@@ -51,11 +49,6 @@ constexpr int kGapDownFrom = 9, kGapDownLength = 6;
 // The route starts and ends this many pixels beyond the entrance and the exit.
 constexpr int kRouteClearance = 3;
 
-struct Rgb {
-    uchar red, green, blue;
-};
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};
 
 enum class Mark { Shop, Treasure, Entrance, Exit };
@@ -154,36 +147,6 @@ constexpr ChapterMap kChapters[] = {
     {kChapter5Markers, {}, {}, {}, false},
 };
 
-// A fresh white map picture with direct pixel access.
-class Canvas {
-public:
-    Canvas() : image_(kWidth, kHeight, QImage::Format_RGB888) {
-        bits_ = image_.bits();
-        stride_ = image_.bytesPerLine();
-        std::memset(bits_, 255, static_cast<size_t>(image_.sizeInBytes()));
-    }
-
-    void put(int x, int y, Rgb colour) {
-        uchar *pixel = bits_ + y * stride_ + 3 * x;
-        pixel[0] = colour.red;
-        pixel[1] = colour.green;
-        pixel[2] = colour.blue;
-    }
-
-    void fill(int left, int top, int width, int height, Rgb colour) {
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                put(x, y, colour);
-    }
-
-    QImage take() { return std::move(image_); }
-
-private:
-    QImage image_;
-    uchar *bits_ = nullptr;
-    qsizetype stride_ = 0;
-};
-
 struct Box {
     int left, top, width, height;
     int right() const { return left + width - 1; }
@@ -209,50 +172,39 @@ Box markerBox(Cell cell, const MapMarkerRows &shape) {
             static_cast<int>(shape[0].size()), kMapMarkerHeight};
 }
 
-void drawBorder(Canvas &canvas) {
-    canvas.fill(0, 0, kWidth, kBorder, kBlack);
-    canvas.fill(0, kHeight - kBorder, kWidth, kBorder, kBlack);
-    canvas.fill(0, 0, kBorder, kHeight, kBlack);
-    canvas.fill(kWidth - kBorder, 0, kBorder, kHeight, kBlack);
-}
-
 // The inner grid lines, each with its openings left white.
-void drawGrid(Canvas &canvas, const ChapterMap &map) {
+void drawGrid(Sheet &sheet, const ChapterMap &map) {
     for (int n = 1; n < kCells; ++n) {
         const int y = cellTop(n) + kCellHeight;
         const int x = cellLeft(n) + kCellWidth;
-        canvas.fill(kBorder, y, kWidth - 2 * kBorder, 1, kBlack);
-        canvas.fill(x, kBorder, 1, kHeight - 2 * kBorder, kBlack);
+        sheet.rect(kBorder, y, kMapWidth - 2 * kBorder, 1, kBlack);
+        sheet.rect(x, kBorder, 1, kMapHeight - 2 * kBorder, kBlack);
         for (int side = 1; side <= kCells; ++side) {
             if (map.belowRow[n - 1] & (1u << side))
-                canvas.fill(cellLeft(side) + kGapAcrossFrom, y, kGapAcrossLength, 1, kWhite);
+                sheet.rect(cellLeft(side) + kGapAcrossFrom, y, kGapAcrossLength, 1, kWhite);
             if (map.rightOfColumn[n - 1] & (1u << side))
-                canvas.fill(x, cellTop(side) + kGapDownFrom, 1, kGapDownLength, kWhite);
+                sheet.rect(x, cellTop(side) + kGapDownFrom, 1, kGapDownLength, kWhite);
         }
     }
 }
 
-void drawMarker(Canvas &canvas, const Box &box, const MapMarkerRows &shape) {
+void drawMarker(Sheet &sheet, const Box &box, const MapMarkerRows &shape) {
     for (int row = 0; row < box.height; ++row)
         for (int column = 0; column < box.width; ++column)
             if (shape[row][column] == '#')
-                canvas.put(box.left + column, box.top + row, kBlack);
+                sheet.set(box.left + column, box.top + row, kBlack);
 }
 
-struct Point {
-    int x, y;
-};
-
 // The unit step from one cell towards the next one along a row or a column.
-Point stepBetween(Cell from, Cell to) {
+Pt stepBetween(Cell from, Cell to) {
     return {(to.column > from.column) - (to.column < from.column),
             (to.row > from.row) - (to.row < from.row)};
 }
 
 // The point on the route's line through `cell` that lies kRouteClearance
 // pixels outside `box`, on the side that `away` points to.
-Point outside(const Box &box, Cell cell, Point away) {
-    Point point{middleX(cell.column), middleY(cell.row)};
+Pt outside(const Box &box, Cell cell, Pt away) {
+    Pt point{middleX(cell.column), middleY(cell.row)};
     if (away.x > 0)
         point.x = box.right() + kRouteClearance;
     if (away.x < 0)
@@ -264,58 +216,49 @@ Point outside(const Box &box, Cell cell, Point away) {
     return point;
 }
 
-void drawLine(Canvas &canvas, Point from, Point to) {
-    const Point step{(to.x > from.x) - (to.x < from.x), (to.y > from.y) - (to.y < from.y)};
-    for (Point at = from;; at = {at.x + step.x, at.y + step.y}) {
-        canvas.put(at.x, at.y, kRed);
-        if (at.x == to.x && at.y == to.y)
-            break;
-    }
-}
-
 // The red route: from beside the entrance through the middles of the turning
 // cells to a V-shaped arrowhead whose tip points at the exit.
-void drawRoute(Canvas &canvas, std::span<const Cell> route, const Box &entrance, const Box &exit) {
+void drawRoute(Sheet &sheet, std::span<const Cell> route, const Box &entrance, const Box &exit) {
     if (route.size() < 2)
         return;
     const Cell last = route.back();
-    const Point leaving = stepBetween(route[0], route[1]);
-    const Point arriving = stepBetween(route[route.size() - 2], last);
+    const Pt leaving = stepBetween(route[0], route[1]);
+    const Pt arriving = stepBetween(route[route.size() - 2], last);
 
-    Point at = outside(entrance, route[0], leaving);
+    Pt at = outside(entrance, route[0], leaving);
     for (size_t n = 1; n + 1 < route.size(); ++n) {
-        const Point corner{middleX(route[n].column), middleY(route[n].row)};
-        drawLine(canvas, at, corner);
+        const Pt corner{middleX(route[n].column), middleY(route[n].row)};
+        sheet.line(at, corner, kRed);
         at = corner;
     }
-    const Point tip = outside(exit, last, {-arriving.x, -arriving.y});
-    drawLine(canvas, at, tip);
+    const Pt tip = outside(exit, last, {-arriving.x, -arriving.y});
+    sheet.line(at, tip, kRed);
 
     // Two strokes of three pixels, meeting at the tip.
-    const Point across{arriving.y, arriving.x};
+    const Pt across{arriving.y, arriving.x};
     for (int side : {-1, 1}) {
-        const Point end{tip.x - 2 * arriving.x + 2 * side * across.x,
-                        tip.y - 2 * arriving.y + 2 * side * across.y};
-        drawLine(canvas, tip, end);
+        const Pt end{tip.x - 2 * arriving.x + 2 * side * across.x,
+                     tip.y - 2 * arriving.y + 2 * side * across.y};
+        sheet.line(tip, end, kRed);
     }
 }
 
 QImage draw(const ChapterMap &map) {
-    Canvas canvas;
-    drawBorder(canvas);
-    drawGrid(canvas, map);
+    Sheet sheet(kMapWidth, kMapHeight);
+    sheet.frame(kBorder);
+    drawGrid(sheet, map);
     Box entrance{}, exit{};
     for (const Placed &placed : map.markers) {
         const MapMarkerRows &shape = shapeOf(placed.mark, map.narrowEntrance);
         const Box box = markerBox(placed.cell, shape);
-        drawMarker(canvas, box, shape);
+        drawMarker(sheet, box, shape);
         if (placed.mark == Mark::Entrance)
             entrance = box;
         if (placed.mark == Mark::Exit)
             exit = box;
     }
-    drawRoute(canvas, map.route, entrance, exit);
-    return canvas.take();
+    drawRoute(sheet, map.route, entrance, exit);
+    return sheet.take();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "drawings.h"
 #include "lettering.h"
+#include "raster.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,11 +33,6 @@ void outlinedLine(QImage &image, const QString &text, double baseline, const Tex
         }
     }
 }
-
-// A cubic curve of the portrait: from p0 through the pulls c1 and c2 to p3.
-struct Curve {
-    QPointF p0, c1, c2, p3;
-};
 
 // Lines 2 pixels wide are a 1-pixel line drawn twice, side by side, which
 // is much cheaper than stroking a wide pen.
