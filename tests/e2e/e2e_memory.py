@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPRESSIONS = os.path.join(HERE, "valgrind.supp")
 ERROR_EXIT = 99
 # The guide's functions, by namespace or class.
-OWN = re.compile(r"^(FrmMain::|FrmIntro::|art::|guide::|centre::|ui::|main$)")
+OWN = re.compile(r"^(FrmMain::|FrmIntro::|app::|art::|guide::|centre::|ui::|main$)")
 ALLOCATORS = ("vgpreload", "libc.so", "libstdc++.so")
 
 
@@ -32,6 +32,13 @@ def describe(error):
     return "\n".join(lines)
 
 
+def own_objects(executable):
+    """The launcher and the private library it loads from beside itself."""
+    launcher = os.path.realpath(executable)
+    return {launcher, os.path.join(os.path.dirname(launcher), "lib", "quorvane-guide",
+                                   "libquorvane-guide.so")}
+
+
 def own_leak(error, executable):
     stack = frames(error)
     if any(OWN.match(fn) and fn != "main" for fn, *_ in stack):
@@ -39,7 +46,8 @@ def own_leak(error, executable):
     for fn, obj, *_ in stack:
         if any(a in obj for a in ALLOCATORS):
             continue
-        return os.path.realpath(obj) == os.path.realpath(executable)  # allocated right here
+        # Allocated right here: in the launcher or in the guide's private library.
+        return os.path.realpath(obj) in own_objects(executable)
     return False
 
 

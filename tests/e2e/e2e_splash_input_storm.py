@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""A storm of input on the splash during its two seconds: clicks with every
-button, many keys (the close key and Escape among them) and close requests. The
-hand-over comes as without it, and nothing else happens."""
+"""A storm of input on the splash during its two seconds, on both of the
+splash's paths: clicks with every button, many keys (the close key and Escape
+among them) and close requests, through the window manager and straight to
+the window. The hand-over comes as without it, and nothing else happens."""
 
 import sys
 
-from harness import (Desktop, check, main, stays, wait_for_splash, watch_handover)
+from harness import (Desktop, check, for_each_splash_path, main, stays, wait_for_splash,
+                     watch_handover)
 
 HANDOVER_MIN, HANDOVER_MAX = 1.8, 3.5
 # Input stops this long before the earliest hand-over, so that none of it can
@@ -28,11 +30,12 @@ def storm_once(d, splash, round_):
     argv += ["key", "--delay", "1"] + KEYS[round_ % 5::2]
     d.run(*argv, check_status=False)
     d.close_request(splash)
+    d.delete_window(splash)
 
 
-def e2e_splash_input_storm(executable):
+def splash_input_storm(executable, path, env):
     with Desktop() as d:
-        app = d.launch(executable)
+        app = d.launch(executable, env=env)
         splash = wait_for_splash(d, app)
         d.focus(splash)
         rounds = 0
@@ -65,4 +68,4 @@ def e2e_splash_input_storm(executable):
 
 
 if __name__ == "__main__":
-    sys.exit(main([e2e_splash_input_storm]))
+    sys.exit(main(for_each_splash_path(splash_input_storm)))

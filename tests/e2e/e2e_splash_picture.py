@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The splash window shows its picture at natural size: all 188 columns and rows
-0 to 236 of the 188 x 239 picture, one picture pixel to one screen pixel; the
-picture's last two rows lie below the window's edge and never show.
+"""The splash window, drawn by the launcher or by the toolkit, shows its picture
+at natural size: all 188 columns and rows 0 to 236 of the 188 x 239 picture,
+one picture pixel to one screen pixel; the picture's last two rows lie below
+the window's edge and never show.
 
 Usage: e2e_splash_picture.py EXECUTABLE PICTURE_SHEET_TOOL
 The tool writes the program's own pictures as PNG files: the expected pixels."""
@@ -10,7 +11,7 @@ import os
 import subprocess
 import sys
 
-from harness import Desktop, check, main, wait_for_splash, wait_until
+from harness import Desktop, check, for_each_splash_path, main, wait_for_splash, wait_until
 
 
 def differing_pixels(d, a, b):
@@ -20,7 +21,7 @@ def differing_pixels(d, a, b):
     return int(float(result.stderr.split()[0]))
 
 
-def e2e_splash_picture(executable, sheet_tool):
+def splash_picture(executable, path, env, sheet_tool):
     with Desktop() as d:
         pictures = os.path.join(d.tmp, "pictures")
         subprocess.run([sheet_tool, pictures], check=True, capture_output=True, timeout=60)
@@ -30,7 +31,7 @@ def e2e_splash_picture(executable, sheet_tool):
         hidden = os.path.join(d.tmp, "splash-hidden.png")
         d.run("convert", whole, "-crop", "188x2+0+237", "+repage", hidden)
 
-        app = d.launch(executable)
+        app = d.launch(executable, env=env)
         d.park_pointer()
         splash = wait_for_splash(d, app)
         g = d.geometry(splash)
@@ -45,4 +46,4 @@ def e2e_splash_picture(executable, sheet_tool):
 
 
 if __name__ == "__main__":
-    sys.exit(main([e2e_splash_picture]))
+    sys.exit(main(for_each_splash_path(splash_picture)))

@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""The splash window: borderless, off the taskbar, centred, deaf to input, and
-replaced by the main window about two seconds after start."""
+"""The splash window, drawn by the launcher through xcb and, where the launcher
+leaves it to the toolkit, by the toolkit: borderless, off the taskbar, centred,
+deaf to input and to close requests, and replaced by the main window two
+seconds after its creation."""
 
 import sys
 
-from harness import (SPLASH_SIZE, SPLASH_TITLE, Desktop, check, main, wait_for_splash,
-                     watch_handover)
+from harness import (SPLASH_SIZE, SPLASH_TITLE, Desktop, check, for_each_splash_path, main,
+                     wait_for_splash, watch_handover)
 
 # A slow (sanitizer) build starts later but the wait itself is the timer's.
-HANDOVER_MIN, HANDOVER_MAX = 1.8, 3.5
+HANDOVER_MIN, HANDOVER_MAX = 1.99, 3.5
+# The splash lives 2 s from its creation, which comes before the test first sees
+# it: seen to gone is at most that, give or take the polling.
+LIFETIME_MAX = 2.05
 
 
 def check_splash_looks(d, splash):
@@ -23,6 +28,9 @@ def check_splash_looks(d, splash):
     frame = d.geometry(d.frame_window(splash))
     check((frame.x, frame.y, frame.width, frame.height) == (g.x, g.y, g.width, g.height),
           f"the window manager's frame {frame} is larger than the splash {g}")
+    motif = d.cardinals(splash, "_MOTIF_WM_HINTS")
+    check(motif is not None and len(motif) >= 3 and motif[0] & 2 and motif[2] == 0,
+          f"the splash does not ask for no decorations: _MOTIF_WM_HINTS {motif}")
 
     types = d.prop(splash, "_NET_WM_WINDOW_TYPE") or ""
     state = d.prop(splash, "_NET_WM_STATE") or ""
@@ -35,24 +43,37 @@ def check_splash_looks(d, splash):
           f"the splash can be resized: {allowed}")
 
 
-def e2e_splash_window(executable):
-    """Its look, and input of every kind leaves it as it is until the hand-over."""
+def same_client(d, a, b):
+    """Whether two windows were made by one X client: their ids share its base."""
+    mask = d.x.display.info.resource_id_mask
+    return a & ~mask == b & ~mask
+
+
+def splash_window(executable, path, env):
+    """Its look; input of every kind, and WM_DELETE_WINDOW sent straight to it, leave
+    it as it is until the hand-over; the main window carries its WM_CLASS."""
     with Desktop() as d:
-        app = d.launch(executable)
+        app = d.launch(executable, env=env)
         splash = wait_for_splash(d, app)
+        seen = app.elapsed()
         check_splash_looks(d, splash)
         before = d.geometry(splash)
+        wm_class = d.prop(splash, "WM_CLASS")
 
-        # The window manager's close: its close key and a close request.
+        # Closing: the window manager's close key and close request (which openbox
+        # does not pass on to a splash), and the close message itself, as any
+        # window manager or tool can send it.
         d.focus(splash)
         d.keys("alt+F4")
         d.close_request(splash)
+        d.delete_window(splash)
         # Clicks with each button, and keys, on the picture.
         for button in (1, 2, 3):
             d.click(splash, 94, 118, button)
         d.run("xdotool", "mousemove", "--window", str(splash), "20", "20",
               "mousedown", "1", "mousemove", "--window", str(splash), "150", "200", "mouseup", "1")
         d.keys("Escape", "Return", "space", "q", "ctrl+q", "alt+space")
+        d.delete_window(splash)
         d.park_pointer()
 
         check(app.elapsed() < HANDOVER_MIN - 0.2,
@@ -64,19 +85,28 @@ def e2e_splash_window(executable):
               f"the splash moved or changed size: {before} -> {after}")
 
         handover = watch_handover(d, app, splash)
-        print(f"splash gone at {handover.splash_gone:.3f} s, "
+        print(f"{path}: splash seen at {seen:.3f} s, gone at {handover.splash_gone:.3f} s, "
               f"main window at {handover.main_shown:.3f} s")
         check(HANDOVER_MIN <= handover.splash_gone <= HANDOVER_MAX,
               f"the splash went at {handover.splash_gone:.2f} s")
+        check(handover.splash_gone - seen <= LIFETIME_MAX,
+              f"the splash lived {handover.splash_gone - seen:.3f} s after it was seen: "
+              "its wait does not count from its creation")
         check(HANDOVER_MIN <= handover.main_shown <= HANDOVER_MAX,
               f"the main window came at {handover.main_shown:.2f} s")
         check(app.alive(), "the program ended at the hand-over")
+        check(d.prop(handover.main, "WM_CLASS") == wm_class,
+              f"WM_CLASS: splash {wm_class}, main window {d.prop(handover.main, 'WM_CLASS')}")
+        # Who drew the splash: the launcher on its own connection, or the toolkit on
+        # the one the main window uses.
+        check(same_client(d, splash, handover.main) == (path == "toolkit"),
+              f"the {path} path's splash {splash:#x} and main window {handover.main:#x}")
 
 
-def e2e_splash_window_without_session_bus(executable):
+def splash_window_without_session_bus(executable, path, env):
     """With no session bus at all the splash still hands over to the main window."""
     with Desktop(dbus=False) as d:
-        app = d.launch(executable)
+        app = d.launch(executable, env=env)
         splash = wait_for_splash(d, app)
         handover = watch_handover(d, app, splash)
         check(HANDOVER_MIN <= handover.main_shown <= HANDOVER_MAX,
@@ -84,4 +114,4 @@ def e2e_splash_window_without_session_bus(executable):
 
 
 if __name__ == "__main__":
-    sys.exit(main([e2e_splash_window, e2e_splash_window_without_session_bus]))
+    sys.exit(main(for_each_splash_path(splash_window) + for_each_splash_path(splash_window_without_session_bus)))

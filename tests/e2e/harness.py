@@ -495,6 +495,17 @@ class Desktop:
         manager passes it on as WM_DELETE_WINDOW."""
         self.run("wmctrl", "-i", "-c", hex(window))
 
+    def delete_window(self, window):
+        """Sends WM_DELETE_WINDOW to the window itself (a WM_PROTOCOLS ClientMessage),
+        as a window manager does when asked to close it, whatever kind of window it
+        is."""
+        from Xlib.protocol import event
+        message = event.ClientMessage(
+            window=self._window(window), client_type=self.x.intern_atom("WM_PROTOCOLS"),
+            data=(32, [self.x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        self._window(window).send_event(message, event_mask=X.NoEventMask)
+        self.x.flush()
+
     def focus(self, window):
         self.run("xdotool", "windowactivate", "--sync", str(window), check_status=False)
         self.run("xdotool", "windowfocus", "--sync", str(window), check_status=False)
@@ -530,6 +541,25 @@ SPLASH_TITLE = "Quorvane"
 MAIN_TITLE = "Quorvane Strategy Guide"
 SPLASH_SIZE = (188, 237)
 MAIN_CLIENT = (402, 285)  # below the menu bar
+
+
+# The two ways the splash comes up, each with what the environment adds: drawn
+# by the launcher straight through xcb before the toolkit loads, and drawn by
+# the toolkit where the launcher leaves it to it. Naming another platform first
+# forces the second; the toolkit skips the one it does not have and takes xcb.
+SPLASH_PATHS = (("xcb", {}), ("toolkit", {"QT_QPA_PLATFORM": "wayland;xcb"}))
+
+
+def for_each_splash_path(test):
+    """test(executable, path, env, *args) once per splash path, as test functions
+    for main(), each named after the test and the path."""
+    runs = []
+    for path, env in SPLASH_PATHS:
+        def run(executable, *args, _path=path, _env=env):
+            return test(executable, _path, _env, *args)
+        run.__name__ = f"e2e_{test.__name__}[{path}]"
+        runs.append(run)
+    return runs
 
 
 def splash_of(desktop, app):
