@@ -100,9 +100,9 @@ const QStringList &surfaces() {
     return all;
 }
 
-bool releaseOpensGotoMenu(const QString &surface, int buttonCode) {
+bool releaseOpensGotoMenu(const QString &surface, Qt::MouseButton button) {
     static const QStringList opening = surfaces().mid(0, 14);
-    return buttonCode == 2 && opening.contains(surface);
+    return button == Qt::RightButton && opening.contains(surface);
 }
 
 void Guide::showPage(int page) {

@@ -19,9 +19,9 @@ const QStringList &mapPictures();
 // The surfaces a mouse release can land on: the window's own area, frames,
 // labels, pictures and the empty end of the menu bar.
 const QStringList &surfaces();
-// Whether a release of this button (1 left, 2 right, 4 middle, 0 others) that
-// went down on this surface opens the Goto menu.
-bool releaseOpensGotoMenu(const QString &surface, int buttonCode);
+// Whether a release of this button that went down on this surface opens the
+// Goto menu.
+bool releaseOpensGotoMenu(const QString &surface, Qt::MouseButton button);
 
 struct State {
     int page = 0;

@@ -19,19 +19,6 @@
 
 namespace {
 
-int buttonCode(int button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 QString yesNo(bool value) {
     return value ? QStringLiteral("yes") : QStringLiteral("no");
 }
@@ -57,7 +44,7 @@ Expected expect(model::Guide &guide, const Action &a) {
         break;
     case Action::Kind::Release:
         // The press picks the surface: the toolkit grabs the mouse until the release.
-        e.popup = model::releaseOpensGotoMenu(a.pressSurface, buttonCode(a.button));
+        e.popup = model::releaseOpensGotoMenu(a.pressSurface, Qt::MouseButton(a.button));
         if (e.popup && a.inPopup != Action::InPopup::Escape)
             guide.chooseGoto(a.item);
         break;
