@@ -160,12 +160,14 @@ class Desktop:
     """Xvfb + a window manager (openbox unless wm names another of WINDOW_MANAGERS)
     + a session bus in a scratch directory. dbus: True starts a session bus, False
     disables the bus, None leaves the display with none at all, as a bare X session
-    has."""
+    has. a11y: True also starts at-spi's accessibility bus and has Qt programs show
+    their widget tree on it."""
 
-    def __init__(self, width=1024, height=768, dbus=True, wm="openbox"):
+    def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False):
         self.width, self.height = width, height
         self.wm = wm
         self.use_dbus = dbus
+        self.use_a11y = a11y
         self.procs = []
         self.apps = []
         self.x = None  # the harness's own connection to the X server
@@ -193,6 +195,7 @@ class Desktop:
         try:
             self._start_x()
             self._start_dbus()
+            self._start_a11y()
             self._start_wm()
         except BaseException:
             self.close()
@@ -250,6 +253,21 @@ class Desktop:
         line = bus.stdout.readline().decode().strip()
         check(line, "dbus-daemon printed no address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = line
+
+    def _start_a11y(self):
+        if not self.use_a11y:
+            return
+        check(self.use_dbus is True, "the accessibility bus is found through a session bus")
+        # The launcher starts the accessibility bus, whose registry daemon comes on demand;
+        # all of them stay in the launcher's process group.
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                    log="at-spi.log")
+        wait_until(lambda: "true" in self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"),
+            20, "at-spi's bus launcher on the session bus")
+        # Qt shows its tree only while the bus says a screen reader is on, unless told to.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
     def _start_wm(self):
         wm = self.wm
