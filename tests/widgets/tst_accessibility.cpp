@@ -210,31 +210,44 @@ private slots:
     }
 
     // No second menu over an open one, and nothing takes the keyboard focus.
+    // Kept last: should a second menu open over the first, every loop is ended.
     void keyboardWhileAMenuIsOpen() {
         FrmMain *w = f->window();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         int shown = 0;
         connect(w->findChild<QMenu *>("mnuGoto"), &QMenu::aboutToShow, [&] { ++shown; });
-        // Presses both keys in the first popup, then closes whatever popup is up.
+        // Presses both keys once in the open popup, then closes it.
+        bool pressed = false;
         QTimer keys;
         keys.setInterval(0);
         connect(&keys, &QTimer::timeout, [&] {
             QWidget *popup = QApplication::activePopupWidget();
             if (!popup)
                 return;
-            if (shown == 1 && popup->property("pressed").isNull()) {
-                popup->setProperty("pressed", true);
+            if (!pressed) {
+                pressed = true;
                 pressKey(popup->windowHandle(), Qt::Key_Menu);
                 pressKey(popup->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
                 return;
             }
             popup->close();
         });
+        // A menu opened inside the first one runs a loop of its own, nested in the
+        // first one's: no close reaches the outer one, so end them all.
+        QTimer nested;
+        nested.setInterval(0);
+        connect(&nested, &QTimer::timeout, [&] {
+            if (shown > 1)
+                QCoreApplication::exit(1);
+        });
         keys.start();
+        nested.start();
         pressKey(Qt::Key_Menu);
         QCoreApplication::processEvents();
         keys.stop();
+        nested.stop();
+        QVERIFY(pressed);
         QCOMPARE(shown, 1);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         for (int i = 0; i < 3; ++i)
