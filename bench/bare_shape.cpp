@@ -1,18 +1,33 @@
-// The reference for the start-up benchmark: a bare Qt program of the guide's
-// shape with none of its content. A frameless 188 x 237 picture window for two
-// seconds (precise timer), then a 402 x 285 main window with a menu bar, three
-// group boxes and a word-wrapped label. Default style and font.
+// The reference for the start-up and memory benchmarks: a bare Qt program of
+// the guide's shape with none of its content. A frameless 188 x 237 picture
+// window for two seconds (precise timer), then a 402 x 285 main window with a
+// menu bar, a Goto submenu that is also the context menu, three group boxes
+// and a word-wrapped label (bare_window.h). Default style and font.
+//
+// Built a second time with BARE_WITH_MENDS as bench_bare_shape_mended: the
+// same program with the guide's mends for the toolkit's menu faults.
+#include "bare_window.h"
+
 #include <QApplication>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
 
+#ifdef BARE_WITH_MENDS
+#include "ui/qt_workarounds.h"
+
+#include <QStyle>
+#include <QStyleFactory>
+#endif
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+#ifdef BARE_WITH_MENDS
+    QApplication::setStyle(
+        ui::withMenuArrowMend(QStyleFactory::create(QApplication::style()->name())));
+    ui::mendFocusWindowConnections();
+#endif
 
     auto *splash = new QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     splash->setFixedSize(188, 237);
@@ -28,20 +43,8 @@ int main(int argc, char **argv) {
     QTimer::singleShot(2000, Qt::PreciseTimer, splash, [&main, splash] {
         splash->close();
         splash->deleteLater();
-        main = new QMainWindow;
+        main = bare::mainWindow();
         main->setAttribute(Qt::WA_DeleteOnClose);
-        main->menuBar()->addMenu("&File")->addAction("E&xit", qApp, &QApplication::quit);
-        main->menuBar()->addMenu("&Edit")->addAction("&Item");
-        main->menuBar()->addMenu("&Cheats")->addAction("&Item");
-        auto *client = new QWidget;
-        main->setCentralWidget(client);
-        const QRect frames[] = {{8, 8, 130, 145}, {145, 8, 250, 80}, {8, 160, 130, 120}};
-        for (const QRect &r : frames)
-            (new QGroupBox("Frame", client))->setGeometry(r);
-        auto *text = new QLabel(QString("A page of advice. ").repeated(30), client);
-        text->setWordWrap(true);
-        text->setGeometry(150, 95, 240, 185);
-        main->setFixedSize(402, 285 + main->menuBar()->sizeHint().height());
         main->move(311, 230);
         main->show();
     });
