@@ -4,6 +4,7 @@
 // Run on the xcb platform under an X server of its own (bench/run.sh does).
 // Each prints its own median and 99th percentile next to Qt Test's figure.
 #include "art/pictures.h"
+#include "centre/x11.h"
 #include "ui/frm_main.h"
 #include "ui/look.h"
 
@@ -22,10 +23,9 @@ namespace {
 
 // Waits until the X server has handled every request sent so far.
 void syncWithServer() {
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t *c = centre::xcbConnection();
+    if (!c)
         return;
-    xcb_connection_t *c = x11->connection();
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
