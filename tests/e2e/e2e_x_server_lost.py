@@ -1,20 +1,28 @@
 #!/usr/bin/python3
 """The X server killed under the main window, at random moments while pages are
 switched through the menus: the guide ends every time with the toolkit's message
-about the broken connection and status 1, never silently by SIGPIPE (141)."""
+about the broken connection and status 1, never silently by SIGPIPE (141), which
+it ignores."""
 
 import os
 import random
+import signal
 import sys
-import threading
 import time
 
 from harness import Desktop, check, main, menu_bar_height, wait_for_main, wait_until
 from menu_input import MenuInput
 
 ROUNDS = 10
-LATEST_KILL = 0.4  # seconds after the main window is up
+MOST_PACED = 60  # switches made one by one before the burst
+MOST_BURST = 30  # switches sent at once just before the server is killed
 MESSAGE = "The X11 connection broke"
+
+
+def sigpipe_ignored(pid):
+    with open(f"/proc/{pid}/status") as f:
+        mask = next(int(line.split()[1], 16) for line in f if line.startswith("SigIgn:"))
+    return bool(mask & (1 << (signal.SIGPIPE - 1)))
 
 
 def lose_x_server(executable, rng, round_no):
@@ -24,29 +32,33 @@ def lose_x_server(executable, rng, round_no):
             d.env["ASAN_OPTIONS"] += ":detect_leaks=0"
         app = d.launch(executable, name=f"round{round_no}")
         window = wait_for_main(d, app)
+        # A write to the lost connection races with the guide's reading of the loss
+        # and rarely comes first; when it does, only an ignored SIGPIPE keeps the
+        # guide to its message and status.
+        check(sigpipe_ignored(app.pid), "the guide does not ignore SIGPIPE")
         d.focus(window)
         origin = d.geometry(window)
-        delay = rng.uniform(0.0, LATEST_KILL)
-        killer = threading.Timer(delay, d.kill_x_server)
+        # The moment: a random number of switches through the menus, each waited
+        # for, then a random burst of switches sent at once, which the guide is
+        # still working through, drawing menus, when the server goes.
+        paced, burst = rng.randrange(0, MOST_PACED + 1), rng.randrange(1, MOST_BURST + 1)
         menus = MenuInput(d.env["DISPLAY"])
         menus.move_pointer(origin.x + 140, origin.y + menu_bar_height(d, window) + 50)
-        killer.start()
+        menus.switches(paced)
+        menus.burst(burst)
+        menus.x.sync()
+        # Stopped while it works, the guide finds the server gone when it goes on:
+        # its next request may be written before it has read of the loss.
+        os.kill(app.pid, signal.SIGSTOP)
+        d.kill_x_server()
+        os.kill(app.pid, signal.SIGCONT)
         try:
-            # Input until the server goes: the guide is busy with menus when it does.
-            while killer.is_alive():
-                menus.switches(1)
+            menus.close()
         except Exception:
-            pass  # this driver's own connection broke with the server
-        finally:
-            killer.join()
-            try:
-                menus.close()
-            except Exception:
-                pass
-            d.x = None  # the harness's connection went with the server
+            pass  # its connection went with the server
         status = app.wait_exit(20)
         output = app.output()
-        print(f"round {round_no}: server killed {delay * 1000:.0f} ms after the main window, "
+        print(f"round {round_no}: server killed after {paced} switches and a burst of {burst}: "
               f"status {status}")
         check(status == 1 and MESSAGE in output,
               f"round {round_no}: status {status} (141 is SIGPIPE), output:\n{output}")

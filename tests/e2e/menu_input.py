@@ -96,6 +96,14 @@ class MenuInput:
         self._tap(key)
         self._wait_closed(f"the context menu to close after {key!r}")
 
+    def burst(self, count):
+        """count page switches through the menu bar sent at once, without waiting
+        for any menu: the program has a backlog of input to work through."""
+        for i in range(count):
+            self._tap("Alt_L", "e")
+            self._tap("o")
+            self._tap(GOTO_KEYS[i % len(GOTO_KEYS)])
+
     def switches(self, count, start=0):
         """count page switches, eight pages through the menu bar, the next eight
         through the context menu, and so on."""
