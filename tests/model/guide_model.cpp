@@ -1,5 +1,7 @@
 #include "guide_model.h"
 
+#include "page_facts.h"
+
 #include <QHash>
 
 namespace model {
@@ -10,34 +12,40 @@ struct GotoPage {
     const char *item;
     int page;
     const char *caption;
-    const char *text;
 };
 
 // Menu order. The boss stands fifth in the menu and has page code 6.
 const GotoPage kGotoPages[] = {
-    {"mnuIntro", 0, "Map", "intro"},
-    {"mnuChap1", 1, "Forest Frontier", "chap1"},
-    {"mnuChap2", 2, "The Cave", "chap2"},
-    {"mnuChap3", 3, "Forever Plain", "chap3"},
-    {"mnuChap3Boss", 6, "Chapter 3 Boss", "boss"},
-    {"mnuChap4", 4, "Into Kethmoor", "chap4"},
-    {"mnuChap5", 5, "Return to Plain", "chap5"},
-    {"mnuFinChap", 7, "Morvax's Ambition", "final"},
+    {"mnuIntro", 0, "Map"},
+    {"mnuChap1", 1, "Forest Frontier"},
+    {"mnuChap2", 2, "The Cave"},
+    {"mnuChap3", 3, "Forever Plain"},
+    {"mnuChap3Boss", 6, "Chapter 3 Boss"},
+    {"mnuChap4", 4, "Into Kethmoor"},
+    {"mnuChap5", 5, "Return to Plain"},
+    {"mnuFinChap", 7, "Morvax's Ambition"},
 };
 
 constexpr int kCheatPage = 8;
 
 struct CheatPage {
     const char *item;
-    const char *text;
     bool showsCheatPage; // false: the page code and the map stay as they were
 };
 
 const CheatPage kCheatPages[] = {
-    {"mnuLevel", "levels", true},         {"mnuOrinMagic", "magic GAME", false},
-    {"mnuDaskmag", "magic GAME2", false}, {"mnuWistellaMagic", "magic GAME3", true},
-    {"mnuMoola", "money", true},          {"mnuMovies", "movies", true},
+    {"mnuLevel", true},         {"mnuOrinMagic", false}, {"mnuDaskmag", false},
+    {"mnuWistellaMagic", true}, {"mnuMoola", true},      {"mnuMovies", true},
 };
+
+// The page text an item shows, by its name in the page facts.
+QString textOf(const QString &item) {
+    for (const facts::Page &page : facts::pages())
+        if (page.item == item)
+            return page.name;
+    Q_ASSERT_X(false, "textOf", "an item that shows no page");
+    return {};
+}
 
 // The map picture and the checked Goto item of each page code.
 QString pictureOf(int page) {
@@ -115,7 +123,7 @@ void Guide::chooseGoto(const QString &item) {
     for (const GotoPage &row : kGotoPages) {
         if (item == QLatin1String(row.item)) {
             m_state.caption = QLatin1String(row.caption);
-            m_state.text = QLatin1String(row.text);
+            m_state.text = textOf(item);
             showPage(row.page);
             return;
         }
@@ -148,7 +156,7 @@ void Guide::chooseCheat(const QString &item, bool answerYes) {
         m_state.checkedItem.clear();
         if (item == QLatin1String("mnuMovies"))
             m_state.moviesEnabled = false;
-        m_state.text = QLatin1String(row.text);
+        m_state.text = textOf(item);
         m_state.caption = QStringLiteral("Map");
         return;
     }
