@@ -5,6 +5,7 @@
 #include "look.h"
 #include "main_layout.h"
 #include "page_text.h"
+#include "program_icon.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,7 +25,7 @@ FrmMain::FrmMain(QWidget *parent)
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("FrmMain");
     setWindowTitle("Quorvane Strategy Guide");
-    setWindowIcon(QIcon(QPixmap::fromImage(art::icon()))); // this window only: the splash has none
+    setWindowIcon(ui::programIcon()); // this window only: the splash has none
     buildControls();
     buildMenus();
     // The client area keeps its size below the menu bar as Qt lays it out.

@@ -1,98 +1,254 @@
 #!/usr/bin/env python3
-"""`cpack -G DEB` makes a package that holds every installed file in place.
+"""The Debian package from `cpack -G DEB`, as a distribution and a desktop see it.
 
 Usage: debian_package.py BUILD_DIR
 
-Builds the package from the build tree into a scratch folder, unpacks it into
-a scratch root with dpkg-deb and checks that it holds exactly what
-`cmake --install` puts under the prefix, the executable, the desktop entry and
-the icon at their places, and that its dependencies were computed from the
-libraries the executable links.
+Builds the package once into a scratch folder and unpacks it with `dpkg -x`,
+then checks:
+- contents: exactly what `cmake --install` puts under the prefix, each file at
+  its place, the executable stripped, the dependencies computed from the
+  libraries the executable links plus the interface font;
+- lintian: no error and no warning at -EvIL +pedantic;
+- the metadata: appstreamcli, desktop-file-validate and man on the installed
+  files, with the ids, names and versions agreeing;
+- the icons: every size, each crisp (whole multiples of the 32 px icon in
+  uniform blocks, the other sizes with no colour outside its palette);
+- an installed run: the guide started from the unpacked root shows its
+  windows, the main one with the whole icon set and the class the desktop
+  entry names.
 """
+import gzip
 import os
-import stat
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
-EXECUTABLE = "bin/quorvane-guide"
-DESKTOP_ENTRY = "share/applications/quorvane-guide.desktop"
-ICON = "share/icons/hicolor/32x32/apps/quorvane-guide.png"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Desktop, check, main, wait_for_main, wait_for_splash  # noqa: E402
+
+APP_ID = "org.quorvane.guide"
+EXECUTABLE = "usr/games/quorvane-guide"
+DOC = "usr/share/doc/quorvane-guide"
+DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
+METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
+MAN_PAGE = "usr/share/man/man6/quorvane-guide.6.gz"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+ICON = "usr/share/icons/hicolor/{0}x{0}/apps/" + APP_ID + ".png"
+PLACED = [EXECUTABLE, DESKTOP_ENTRY, METAINFO, MAN_PAGE, f"{DOC}/copyright",
+          f"{DOC}/changelog.gz"] + [ICON.format(size) for size in ICON_SIZES]
 
 
-def run(*args, **kw):
+def run(*args, ok=(0,), **kw):
     result = subprocess.run(list(args), capture_output=True, text=True, **kw)
-    if result.returncode != 0:
-        sys.exit(f"FAIL: {' '.join(args)} exited with {result.returncode}\n"
-                 f"{result.stdout}{result.stderr}")
-    return result.stdout
+    check(result.returncode in ok, f"{' '.join(args)} exited with {result.returncode}\n"
+                                   f"{result.stdout}{result.stderr}")
+    return result
 
 
 def files_under(root):
-    found = set()
-    for folder, _, names in os.walk(root):
-        for name in names:
-            found.add(os.path.relpath(os.path.join(folder, name), root))
-    return found
+    return {os.path.relpath(os.path.join(folder, name), root)
+            for folder, _, names in os.walk(root) for name in names}
 
 
-def main():
-    build = os.path.abspath(sys.argv[1])
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="quorvane-deb-") as scratch:
-        installed = os.path.join(scratch, "installed")
-        run("cmake", "--install", build, "--prefix", installed)
-        expected = files_under(installed)
+class Package:
+    """The package built and unpacked once, for every check."""
+    _made = None
 
-        out = os.path.join(scratch, "package")
+    def __init__(self, build):
+        self.scratch = tempfile.mkdtemp(prefix="quorvane-deb-")
+        self.installed = os.path.join(self.scratch, "installed")
+        run("cmake", "--install", build, "--prefix", self.installed)
+        out = os.path.join(self.scratch, "package")
         run("cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
-            "-B", out, cwd=scratch)
+            "-B", out, cwd=self.scratch)
         debs = [name for name in os.listdir(out) if name.endswith(".deb")]
-        if len(debs) != 1:
-            sys.exit(f"FAIL: expected one .deb in {out}, found {debs}")
-        deb = os.path.join(out, debs[0])
-        print("package:", debs[0])
+        check(len(debs) == 1, f"expected one .deb in {out}, found {debs}")
+        self.deb = os.path.join(out, debs[0])
+        self.root = os.path.join(self.scratch, "root")
+        run("dpkg", "-x", self.deb, self.root)
+        self.version = run(self.path(EXECUTABLE), "--version").stdout.split()[-1]
 
-        root = os.path.join(scratch, "root")
-        run("dpkg-deb", "-x", deb, root)
-        packaged = files_under(os.path.join(root, "usr"))
-        if files_under(root) != {os.path.join("usr", f) for f in packaged}:
-            failures.append("files outside /usr: "
-                            f"{sorted(files_under(root) - {os.path.join('usr', f) for f in packaged})}")
-        if packaged != expected:
-            failures.append(f"package and install differ: missing {sorted(expected - packaged)}, "
-                            f"extra {sorted(packaged - expected)}")
+    def path(self, relative):
+        return os.path.join(self.root, relative)
 
-        exe = os.path.join(root, "usr", EXECUTABLE)
-        if not os.path.isfile(exe):
-            failures.append(f"no /usr/{EXECUTABLE}")
-        elif not os.stat(exe).st_mode & stat.S_IXOTH:
-            failures.append(f"/usr/{EXECUTABLE} is not executable by everyone")
-        for path in (DESKTOP_ENTRY, ICON):
-            # data/ installs these two; until it does, their absence is only reported.
-            if os.path.exists(os.path.join(root, "usr", path)):
-                print("found", "/usr/" + path)
-            elif path in expected:
-                failures.append(f"/usr/{path} installed but not packaged")
-            else:
-                print("NOTE: the build installs no", "/usr/" + path)
+    def text(self, relative):
+        opener = gzip.open if relative.endswith(".gz") else open
+        with opener(self.path(relative), "rt", encoding="utf-8") as f:
+            return f.read()
 
-        fields = {name: run("dpkg-deb", "-f", deb, name).strip()
-                  for name in ("Package", "Architecture", "Depends")}
-        print("\n".join(f"{k}: {v}" for k, v in fields.items()))
-        if fields["Package"] != "quorvane-guide":
-            failures.append(f"package name {fields['Package']!r}")
-        depends = [d.strip().split()[0] for d in fields["Depends"].split(",") if d.strip()]
-        for needed in ("libqt6widgets6", "libqt6gui6", "libc6"):
-            if needed not in depends:
-                failures.append(f"Depends lacks {needed}")
+    @classmethod
+    def of(cls, build):
+        if cls._made is None:
+            cls._made = Package(build)
+        return cls._made
 
-    for failure in failures:
-        print("FAIL:", failure)
-    if not failures:
-        print("PASS")
-    return 1 if failures else 0
+
+def rgba(path):
+    """(width, height, [(r, g, b, a), ...]) of a PNG file, through ImageMagick."""
+    size = run("identify", "-format", "%w %h", path).stdout.split()
+    width, height = int(size[0]), int(size[1])
+    data = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                          check=True).stdout
+    pixels = [tuple(data[i:i + 4]) for i in range(0, len(data), 4)]
+    check(len(pixels) == width * height, f"{path}: {len(pixels)} pixels for {width}x{height}")
+    return width, height, pixels
+
+
+def contents(build):
+    package = Package.of(build)
+    print("package:", os.path.basename(package.deb))
+    expected = {os.path.join("usr", f) for f in files_under(package.installed)}
+    packaged = files_under(package.root)
+    check(packaged == expected, f"package and install differ: missing "
+                                f"{sorted(expected - packaged)}, extra {sorted(packaged - expected)}")
+    for relative in PLACED:
+        check(relative in packaged, f"no /{relative} in the package")
+    exe = package.path(EXECUTABLE)
+    check(os.stat(exe).st_mode & 0o111 == 0o111, f"/{EXECUTABLE} is not executable by everyone")
+    sections = run("readelf", "-S", "-W", exe).stdout
+    check(".debug_info" not in sections and ".symtab" not in sections,
+          f"/{EXECUTABLE} is not stripped")
+    fields = {name: run("dpkg-deb", "-f", package.deb, name).stdout.strip()
+              for name in ("Package", "Version", "Section", "Depends", "Description")}
+    print("\n".join(f"{k}: {v}" for k, v in fields.items()))
+    check(fields["Package"] == "quorvane-guide", f"package name {fields['Package']!r}")
+    check(fields["Version"] == package.version,
+          f"package version {fields['Version']!r}, the program says {package.version!r}")
+    # The section and the layout agree: games, with the executable in /usr/games.
+    check(fields["Section"] == "games", f"section {fields['Section']!r}")
+    depends = [d.strip().split()[0] for d in fields["Depends"].split(",") if d.strip()]
+    for needed in ("libqt6widgets6", "libqt6gui6", "libc6", "fonts-dejavu-core"):
+        check(needed in depends, f"Depends lacks {needed}")
+    check(not re.search(r";\S", fields["Description"]),
+          "the description holds a joined CMake list")
+
+
+def lintian(build):
+    package = Package.of(build)
+    result = run("lintian", "-EvIL", "+pedantic", "--color", "never", package.deb, ok=(0, 1, 2))
+    print(result.stdout, end="")
+    tags = [line for line in result.stdout.splitlines() if re.match(r"[A-Z]: ", line)]
+    bad = [line for line in tags if line[0] in "EW"]
+    check(not bad and result.returncode == 0,
+          f"lintian exited with {result.returncode}:\n" + "\n".join(bad) + result.stderr)
+
+
+def metadata(build):
+    package = Package.of(build)
+    # AppStream: the one notice Debian 12's appstreamcli gives is that it does
+    # not know <developer> yet (it reads <developer_name>, which is there too).
+    result = run("appstreamcli", "validate", "--no-net", "--pedantic", "--no-color",
+                 package.path(METAINFO), ok=(0, 1, 3))
+    issues = [line for line in result.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
+    check(result.returncode == 0 and all(re.match(r"I: \S+ unknown-tag developer$", line)
+                                         for line in issues),
+          f"appstreamcli validate:\n{result.stdout}{result.stderr}")
+    metainfo = package.text(METAINFO)
+    for wanted in (f"<id>{APP_ID}</id>", f'<launchable type="desktop-id">{APP_ID}.desktop<',
+                   "<binary>quorvane-guide</binary>", "<developer ", '<content_rating type="oars',
+                   f'<release version="{package.version}" date="'):
+        check(wanted in metainfo, f"the metainfo lacks {wanted}")
+
+    result = run("desktop-file-validate", package.path(DESKTOP_ENTRY))
+    check(not result.stdout.strip(), f"desktop-file-validate:\n{result.stdout}")
+    lines = package.text(DESKTOP_ENTRY).splitlines()
+    entry = dict(line.split("=", 1) for line in lines[1:] if line)
+    for key, value in (("Name", "Quorvane Strategy Guide"), ("Exec", "quorvane-guide"),
+                       ("TryExec", "quorvane-guide"), ("Icon", APP_ID),
+                       ("Categories", "Game;RolePlaying;"), ("StartupNotify", "true"),
+                       ("StartupWMClass", APP_ID)):
+        check(entry.get(key) == value, f"desktop entry {key}={entry.get(key)!r}, not {value!r}")
+    for key in ("GenericName", "Comment", "Keywords"):
+        check(entry.get(key), f"the desktop entry has no {key}")
+    check(os.path.isfile(package.path(os.path.join("usr/games", entry["Exec"]))),
+          "the desktop entry's command is not in /usr/games")
+
+    result = subprocess.run(["man", "--warnings", "-l", "-Tutf8", package.path(MAN_PAGE)],
+                            capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
+    check(result.returncode == 0 and not result.stderr,
+          f"man --warnings exited with {result.returncode}:\n{result.stderr}")
+    page = re.sub(r".\x08", "", result.stdout)
+    for wanted in ("strategy guide", "reads and writes no", "--version"):
+        check(wanted in " ".join(page.split()), f"the manual page does not say {wanted!r}")
+    found = run("man", "-w", "-M", package.path("usr/share/man"), "6", "quorvane-guide").stdout
+    check(found.strip() == package.path(MAN_PAGE), f"man -w found {found!r}")
+
+    changelog = package.text(f"{DOC}/changelog.gz")
+    check(changelog.startswith(f"quorvane-guide ({package.version}) "),
+          f"the changelog's first entry is not version {package.version}")
+    copyright_file = package.text(f"{DOC}/copyright")
+    check(copyright_file.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                    "copyright-format/1.0/\n"), "copyright is not machine-readable")
+    check("Copyright: 2026 the Quorvane Strategy Guide developers\n" in copyright_file,
+          "copyright names no holder")
+
+
+def icons(build):
+    package = Package.of(build)
+    width, height, base = rgba(package.path(ICON.format(32)))
+    check((width, height) == (32, 32), f"the 32 px icon is {width}x{height}")
+    check(all(p[3] == 255 for p in base), "the 32 px icon is not opaque")
+    palette = set(base)
+    for size in ICON_SIZES:
+        width, height, pixels = rgba(package.path(ICON.format(size)))
+        check((width, height) == (size, size), f"the {size} px icon is {width}x{height}")
+        if size % 32 == 0:
+            k = size // 32
+            for i, p in enumerate(pixels):
+                x, y = i % size, i // size
+                check(p == base[(y // k) * 32 + x // k],
+                      f"{size} px: pixel {x},{y} is {p}, not its {k}x{k} block's colour")
+        else:
+            for i, p in enumerate(pixels):
+                check(p[3] == 0 or p in palette,
+                      f"{size} px: pixel {i % size},{i // size} is {p}, outside the palette")
+            check(any(p[3] for p in pixels), f"the {size} px icon is empty")
+
+
+def icon_images(values):
+    """{(width, height): [ARGB, ...]} of a _NET_WM_ICON property's values."""
+    values, images = values or [], {}
+    while len(values) >= 2:
+        w, h = values[0], values[1]
+        images[(w, h)] = values[2:2 + w * h]
+        values = values[2 + w * h:]
+    return images
+
+
+def installed_run(build):
+    """The guide from the unpacked package shows its splash, without the icon, then
+    its main window, which carries the installed icons and the entry's class."""
+    package = Package.of(build)
+    with Desktop() as d:
+        app = d.launch(package.path(EXECUTABLE))
+        splash = wait_for_splash(d, app)
+        # openbox writes its own default icon into a window that has none.
+        splash_icons = icon_images(d.cardinals(splash, "_NET_WM_ICON"))
+        window = wait_for_main(d, app)
+        check(d.prop(window, "WM_CLASS") == f'"quorvane-guide", "{APP_ID}"',
+              f"WM_CLASS {d.prop(window, 'WM_CLASS')}")
+        carried = icon_images(d.cardinals(window, "_NET_WM_ICON"))
+        check(sorted(carried) == [(s, s) for s in ICON_SIZES],
+              f"the window's icon sizes are {sorted(carried)}")
+        for size in ICON_SIZES:
+            _, _, pixels = rgba(package.path(ICON.format(size)))
+            argb = [(a << 24) | (r << 16) | (g << 8) | b for r, g, b, a in pixels]
+            check(carried[(size, size)] == argb,
+                  f"the window's {size} px icon differs from the installed file")
+            check(splash_icons.get((size, size)) != argb, f"the splash has the {size} px icon")
+        app.end()
+
+
+def cleanup():
+    if Package._made is not None:
+        shutil.rmtree(Package._made.scratch, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        status = main([contents, lintian, metadata, icons, installed_run])
+    finally:
+        cleanup()
+    sys.exit(status)

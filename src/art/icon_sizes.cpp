@@ -1,0 +1,64 @@
+#include "icon_sizes.h"
+
+#include "pictures.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace art {
+
+namespace {
+
+// How much one pixel of a colour counts when a 2 x 2 block is halved. Thin
+// features are worth more than the areas around them, so that a one-pixel
+// outline, the eye's pupil and the red of the cheek still show at 16 px;
+// between equal counts the colour that comes first in the palette wins, and
+// black is entry 0. The palette is the icon's own: entry 0 black, 4 red,
+// 5 white, 9 blue.
+int weight(QRgb colour) {
+    if (colour == qRgb(0, 0, 0))
+        return 3;
+    if (colour == qRgb(0, 0, 255) || colour == qRgb(255, 0, 0))
+        return 4;
+    return 2;
+}
+
+} // namespace
+
+QImage halvedIcon() {
+    const QImage icon = art::icon();
+    QImage half(icon.width() / 2, icon.height() / 2, QImage::Format_Indexed8);
+    half.setColorTable(icon.colorTable());
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            std::array<int, 256> score{};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int index = icon.pixelIndex(2 * x + dx, 2 * y + dy);
+                    score[index] += weight(icon.color(index));
+                }
+            const auto best = std::max_element(score.begin(), score.end());
+            half.setPixel(x, y, static_cast<uint>(best - score.begin()));
+        }
+    }
+    return half;
+}
+
+QImage iconAt(int size) {
+    const QImage icon = art::icon();
+    const bool halve = size < icon.width();
+    const QImage base = halve ? halvedIcon() : icon;
+    const int scale = size / base.width();
+    const QImage blocks =
+        base.convertToFormat(QImage::Format_ARGB32)
+            .scaled(base.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage canvas(size, size, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawImage((size - blocks.width()) / 2, (size - blocks.height()) / 2, blocks);
+    return canvas;
+}
+
+} // namespace art

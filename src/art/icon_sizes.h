@@ -1,0 +1,27 @@
+// The icon at every size a desktop asks for, made from the one 32 x 32 icon
+// without smoothing, so that every edge stays as sharp as in the original.
+#pragma once
+
+#include <QImage>
+
+#include <array>
+
+namespace art {
+
+// The sizes installed under the icon theme and carried by the main window.
+inline constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The icon at size x size pixels, ARGB32. Each icon pixel becomes a k x k
+// block for the largest whole k that fits (64, 128 and 256 are filled; 48
+// holds the icon once). Below 32 the icon is first halved, each 2 x 2 block
+// becoming one of its own colours, picked so that thin black lines and the
+// small spots of colour survive (16 is filled by it). What does not fill the
+// size sits in the middle of a transparent square. Every opaque pixel is a
+// colour of the icon's palette.
+QImage iconAt(int size);
+
+// The icon halved: 16 x 16, one palette index per 2 x 2 block, the icon's
+// palette. Exposed for the tests.
+QImage halvedIcon();
+
+} // namespace art
