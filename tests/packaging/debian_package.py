@@ -6,7 +6,7 @@ Usage: debian_package.py BUILD_DIR
 Builds the package once into a scratch folder and unpacks it with `dpkg -x`,
 then checks:
 - contents: exactly what `cmake --install` puts under the prefix, each file at
-  its place, the executable stripped, the dependencies computed from the
+  its place, the executable and its private library stripped, the dependencies computed from the
   libraries the executable links plus the interface font;
 - lintian: no error and no warning at -EvIL +pedantic;
 - the metadata: appstreamcli, desktop-file-validate and man on the installed
@@ -107,9 +107,17 @@ def contents(build):
         check(relative in packaged, f"no /{relative} in the package")
     exe = package.path(EXECUTABLE)
     check(os.stat(exe).st_mode & 0o111 == 0o111, f"/{EXECUTABLE} is not executable by everyone")
-    sections = run("readelf", "-S", "-W", exe).stdout
-    check(".debug_info" not in sections and ".symtab" not in sections,
-          f"/{EXECUTABLE} is not stripped")
+    objects = []
+    for relative in sorted(packaged):
+        with open(package.path(relative), "rb") as f:
+            if f.read(4) == b"\x7fELF":
+                objects.append(relative)
+    check(EXECUTABLE in objects and len(objects) >= 2,
+          f"the executable and its private library are not both there: {objects}")
+    for relative in objects:
+        sections = run("readelf", "-S", "-W", package.path(relative)).stdout
+        check(".debug_info" not in sections and ".symtab" not in sections,
+              f"/{relative} is not stripped")
     fields = {name: run("dpkg-deb", "-f", package.deb, name).stdout.strip()
               for name in ("Package", "Version", "Section", "Depends", "Description")}
     print("\n".join(f"{k}: {v}" for k, v in fields.items()))
