@@ -75,8 +75,8 @@ def e2e_private_library_installed(executable, _library, build):
         prefix = os.path.join(d.tmp, "prefix")
         subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
                        capture_output=True, timeout=120)
-        found = [os.path.join(root, f) for root, _dirs, files in os.walk(prefix)
-                 for f in files if f == "quorvane-guide"]
+        found = [path for root, _dirs, files in os.walk(prefix) for f in files
+                 if f == "quorvane-guide" and os.access(path := os.path.join(root, f), os.X_OK)]
         check(len(found) == 1, f"installed executables: {found}")
         installed = found[0]
         check(not os.path.samefile(installed, executable), "the build tree's launcher")
