@@ -3,7 +3,6 @@
 size the window manager cannot change, no maximize or minimize on offer, and the
 window manager's close ending the program."""
 
-import re
 import sys
 
 from harness import (MAIN_CLIENT, MAIN_TITLE, Desktop, check, main, menu_bar_height, stays,
@@ -25,12 +24,11 @@ def check_centred_frame(d, window):
 
 
 def size_hints(d, window):
-    out = d.run("xprop", "-id", str(window), "WM_NORMAL_HINTS")
-    found = {}
-    for key in ("minimum", "maximum"):
-        match = re.search(rf"program specified {key} size: (\d+) by (\d+)", out)
-        found[key] = (int(match.group(1)), int(match.group(2))) if match else None
-    return found
+    """The minimum and maximum sizes in WM_NORMAL_HINTS: flags, x, y, width, height,
+    minimum width and height (flag 16), maximum width and height (flag 32), ..."""
+    hints = d.cardinals(window, "WM_NORMAL_HINTS") or [0] * 9
+    return {"minimum": tuple(hints[5:7]) if hints[0] & 16 else None,
+            "maximum": tuple(hints[7:9]) if hints[0] & 32 else None}
 
 
 def e2e_main_window_frame(executable):

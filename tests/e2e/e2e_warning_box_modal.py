@@ -21,8 +21,8 @@ def open_warning(d, app, window):
     box = wait_until(lambda: warning_box(d, app), 15, "the warning box")
     state = d.prop(box, "_NET_WM_STATE") or ""
     check("_NET_WM_STATE_MODAL" in state, f"the warning box is not modal: {state!r}")
-    transient = d.run("xprop", "-id", str(box), "WM_TRANSIENT_FOR")
-    check(hex(window) in transient, f"the box is not transient for the main window: {transient}")
+    transient = d.cardinals(box, "WM_TRANSIENT_FOR")
+    check(transient == [window], f"the box is not transient for the main window: {transient}")
     return box
 
 
