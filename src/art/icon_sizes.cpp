@@ -2,8 +2,6 @@
 
 #include "pictures.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <array>
 
@@ -48,16 +46,18 @@ QImage halvedIcon() {
 
 QImage iconAt(int size) {
     const QImage icon = art::icon();
-    const bool halve = size < icon.width();
-    const QImage base = halve ? halvedIcon() : icon;
+    const QImage base = size < icon.width() ? halvedIcon() : icon;
     const int scale = size / base.width();
-    const QImage blocks =
-        base.convertToFormat(QImage::Format_ARGB32)
-            .scaled(base.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int offset = (size - base.width() * scale) / 2;
     QImage canvas(size, size, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.drawImage((size - blocks.width()) / 2, (size - blocks.height()) / 2, blocks);
+    const QList<QRgb> colours = base.colorTable();
+    for (int y = 0; y < base.height() * scale; ++y) {
+        const uchar *indices = base.constScanLine(y / scale);
+        auto *line = reinterpret_cast<QRgb *>(canvas.scanLine(offset + y)) + offset;
+        for (int x = 0; x < base.width() * scale; ++x)
+            line[x] = colours[indices[x / scale]];
+    }
     return canvas;
 }
 
