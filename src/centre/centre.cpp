@@ -15,8 +15,9 @@ int twipsToPixel(float twips) {
     return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
 }
 
-PixelPoint centredClientTopLeft(double screenWidth, double screenHeight, double clientWidth,
-                                double clientHeight, FrameExtents frame, double devicePixelRatio) {
+DevicePoint centredClientPosition(double screenWidth, double screenHeight, double clientWidth,
+                                  double clientHeight, FrameExtents frame,
+                                  double devicePixelRatio) {
     const double twipsPerDevicePixel = kTwipsPerPixel / devicePixelRatio;
     const double outerWidth = clientWidth + frame.left + frame.right;
     const double outerHeight = clientHeight + frame.top + frame.bottom;
@@ -24,10 +25,16 @@ PixelPoint centredClientTopLeft(double screenWidth, double screenHeight, double 
         centredTopLeft(screenWidth * twipsPerDevicePixel, screenHeight * twipsPerDevicePixel,
                        outerWidth * twipsPerDevicePixel, outerHeight * twipsPerDevicePixel);
     // The client area sits inside the frame's left and top edges.
-    const double x = static_cast<double>(outer.left) / twipsPerDevicePixel + frame.left;
-    const double y = static_cast<double>(outer.top) / twipsPerDevicePixel + frame.top;
-    return {static_cast<int>(std::lround(x / devicePixelRatio)),
-            static_cast<int>(std::lround(y / devicePixelRatio))};
+    return {static_cast<double>(outer.left) / twipsPerDevicePixel + frame.left,
+            static_cast<double>(outer.top) / twipsPerDevicePixel + frame.top};
+}
+
+PixelPoint centredClientTopLeft(double screenWidth, double screenHeight, double clientWidth,
+                                double clientHeight, FrameExtents frame, double devicePixelRatio) {
+    const DevicePoint at = centredClientPosition(screenWidth, screenHeight, clientWidth,
+                                                 clientHeight, frame, devicePixelRatio);
+    return {static_cast<int>(std::lround(at.x / devicePixelRatio)),
+            static_cast<int>(std::lround(at.y / devicePixelRatio))};
 }
 
 } // namespace centre

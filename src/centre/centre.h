@@ -29,16 +29,26 @@ struct FrameExtents {
     double bottom = 0;
 };
 
+struct DevicePoint {
+    double x;
+    double y;
+};
+
 struct PixelPoint {
     int x;
     int y;
 };
 
 // Where a window's client area goes so that its outer frame (client plus
-// frame) is centred by centredTopLeft(): in whole logical pixels from the
-// screen's top-left corner. Screen, client and frame are in device pixels;
-// devicePixelRatio is device pixels per logical pixel, and a logical pixel is
-// 15 twips. Everything is kept fractional and rounded once, at the end.
+// frame) is centred by centredTopLeft(), in device pixels from the screen's
+// top-left corner, fraction kept. Screen, client and frame are in device
+// pixels; devicePixelRatio is device pixels per logical pixel, and a logical
+// pixel is 15 twips.
+DevicePoint centredClientPosition(double screenWidth, double screenHeight, double clientWidth,
+                                  double clientHeight, FrameExtents frame, double devicePixelRatio);
+
+// The same position in whole logical pixels: everything is kept fractional
+// and rounded once, at the end.
 PixelPoint centredClientTopLeft(double screenWidth, double screenHeight, double clientWidth,
                                 double clientHeight, FrameExtents frame, double devicePixelRatio);
 

@@ -68,9 +68,27 @@ bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root) {
            self == child;
 }
 
-// Moves the window so that its client area sits where its outer frame, the
-// client grown by the given frame, is centred on the primary screen.
-void place(QWidget *window, FrameExtents frame) {
+// The X screen a window was created on: with two X screens it need not be the
+// first.
+const xcb_screen_t *screenOf(xcb_connection_t *c, xcb_window_t w) {
+    XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    if (!geometry)
+        return nullptr;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+        if (it.data->root == geometry->root)
+            return it.data;
+    return nullptr;
+}
+
+// The screen and the window in device pixels, as the centring takes them.
+struct Sizes {
+    QPoint origin; // the screen's top-left corner, the same in both kinds of pixel
+    double screenWidth, screenHeight, clientWidth, clientHeight, ratio;
+};
+
+// x11 is the X screen of the window, where there is one.
+Sizes sizesOf(const QWidget *window, const xcb_screen_t *x11) {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect display = screen ? screen->geometry() : QRect(0, 0, 0, 0);
     // The toolkit measures in logical pixels, the window manager in device
@@ -79,10 +97,24 @@ void place(QWidget *window, FrameExtents frame) {
     const auto device = [ratio](int logical) {
         return std::round(logical * ratio);
     };
-    const PixelPoint at =
-        centredClientTopLeft(device(display.width()), device(display.height()),
-                             device(window->width()), device(window->height()), frame, ratio);
-    const QPoint client = display.topLeft() + QPoint(at.x, at.y);
+    Sizes sizes{display.topLeft(),       device(display.width()),  device(display.height()),
+                device(window->width()), device(window->height()), ratio};
+    if (x11 && QGuiApplication::screens().size() == 1) {
+        // The one screen is the whole X screen, whose size in device pixels is
+        // exact; the toolkit rounds its logical size at a ratio such as 1.5.
+        sizes.screenWidth = x11->width_in_pixels;
+        sizes.screenHeight = x11->height_in_pixels;
+    }
+    return sizes;
+}
+
+// Moves the window so that its client area sits where its outer frame, the
+// client grown by the given frame, is centred on the primary screen.
+void place(QWidget *window, FrameExtents frame, const xcb_screen_t *x11) {
+    const Sizes s = sizesOf(window, x11);
+    const PixelPoint at = centredClientTopLeft(s.screenWidth, s.screenHeight, s.clientWidth,
+                                               s.clientHeight, frame, s.ratio);
+    const QPoint client = s.origin + QPoint(at.x, at.y);
     // move() takes the position of the outer frame as the toolkit knows it,
     // which before the first show may still be the client area: step by the
     // client area's own offset.
@@ -90,13 +122,32 @@ void place(QWidget *window, FrameExtents frame) {
         window->move(window->pos() + (client - window->geometry().topLeft()));
 }
 
+// Whether the window's client area is already within a device pixel of where
+// the given frame centres it, as the X server has it.
+bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
+                  const xcb_screen_t *x11, xcb_window_t id) {
+    XcbReply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, x11->root, 0, 0), nullptr));
+    if (!now)
+        return false;
+    const Sizes s = sizesOf(window, x11);
+    const DevicePoint at = centredClientPosition(s.screenWidth, s.screenHeight, s.clientWidth,
+                                                 s.clientHeight, frame, s.ratio);
+    return std::abs(now->dst_x - (s.origin.x() + at.x)) <= 1 &&
+           std::abs(now->dst_y - (s.origin.y() + at.y)) <= 1;
+}
+
 // Follows the window manager's frame of one window: each time it reports the
-// frame the window is placed again. It ends with the window, or a while after
-// the window is first shown.
+// frame, the window is placed again unless it is centred by that frame to a
+// device pixel already (the toolkit's rounding at a ratio such as 1.5 may put
+// it half a logical pixel off). It ends with the window, or a while after the
+// window is first shown.
 class FrameFollower final : public QObject, public QAbstractNativeEventFilter {
 public:
-    FrameFollower(QWidget *window, xcb_connection_t *c, xcb_window_t id, xcb_atom_t extents)
-        : QObject(window), m_window(window), m_connection(c), m_id(id), m_extents(extents) {
+    FrameFollower(QWidget *window, xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t id,
+                  xcb_atom_t extents)
+        : QObject(window), m_window(window), m_connection(c), m_screen(screen), m_id(id),
+          m_extents(extents) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         window->installEventFilter(this);
     }
@@ -116,7 +167,8 @@ public:
             change->state != XCB_PROPERTY_NEW_VALUE)
             return false;
         if (const std::optional<FrameExtents> frame = readExtents(m_connection, m_id, m_extents))
-            place(m_window, *frame);
+            if (!placedWithin(m_window, *frame, m_connection, m_screen, m_id))
+                place(m_window, *frame, m_screen);
         return false; // the toolkit reads the frame too
     }
 
@@ -132,6 +184,7 @@ protected:
 private:
     QPointer<QWidget> m_window;
     xcb_connection_t *m_connection;
+    const xcb_screen_t *m_screen;
     xcb_window_t m_id;
     xcb_atom_t m_extents;
     bool m_ending = false;
@@ -141,31 +194,32 @@ private:
 
 void centreOnScreen(QWidget *window) {
     xcb_connection_t *c = xcbConnection();
-    if (!c || window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
-        place(window, {}); // the client area is the whole window
+    if (!c) {
+        place(window, {}, nullptr); // no X11 window manager to ask
         return;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (!windowManagerRuns(c, root)) {
-        place(window, {}); // nothing draws a frame
+    const xcb_screen_t *screen = screenOf(c, id);
+    if (!screen || window->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+        !windowManagerRuns(c, screen->root)) {
+        place(window, {}, screen); // the client area is the whole window
         return;
     }
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     if (const std::optional<FrameExtents> frame = readExtents(c, id, extents)) {
-        place(window, *frame);
+        place(window, *frame, screen);
         return;
     }
 
     // The best estimate until the window manager answers: no frame at all.
-    place(window, {});
-    new FrameFollower(window, c, id, extents);
+    place(window, {}, screen);
+    new FrameFollower(window, c, screen, id, extents);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
     request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, root,
+    xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&request));
     xcb_flush(c);

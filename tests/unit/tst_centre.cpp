@@ -68,9 +68,10 @@ private slots:
         QCOMPARE(centre::twipsToPixel(twips), pixel);
     }
 
-    // Where the client area goes so that the outer frame is centred. The window
-    // manager's frame is in device pixels and the window's position in logical
-    // ones: each row names the desktop it was measured on.
+    // Where the client area goes so that the outer frame is centred, exactly in
+    // device pixels and then in whole logical ones. The window manager's frame
+    // is in device pixels and the window's position in logical ones: each row
+    // names the desktop it was measured on.
     void centredClientTopLeft_data() {
         QTest::addColumn<double>("screenW");
         QTest::addColumn<double>("screenH");
@@ -81,27 +82,37 @@ private slots:
         QTest::addColumn<double>("frameTop");
         QTest::addColumn<double>("frameBottom");
         QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("deviceX");
+        QTest::addColumn<double>("deviceY");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
         QTest::newRow("openbox at scale 1: outer 404x324 at 310, 222")
-            << 1024.0 << 768.0 << 402.0 << 303.0 << 1.0 << 1.0 << 20.0 << 1.0 << 1.0 << 311 << 242;
+            << 1024.0 << 768.0 << 402.0 << 303.0 << 1.0 << 1.0 << 20.0 << 1.0 << 1.0 << 311.0
+            << 242.0 << 311 << 242;
         QTest::newRow("icewm at scale 1: outer 412x332 at 306, 218")
-            << 1024.0 << 768.0 << 402.0 << 303.0 << 5.0 << 5.0 << 24.0 << 5.0 << 1.0 << 311 << 242;
+            << 1024.0 << 768.0 << 402.0 << 303.0 << 5.0 << 5.0 << 24.0 << 5.0 << 1.0 << 311.0
+            << 242.0 << 311 << 242;
         // Outer 806x627 at 109, 70.5 device pixels: the client's top is 90.5 device
         // pixels, 45.25 logical. Frame taken as logical pixels gives 50; the outer
         // top rounded first gives 91, then 46.
         QTest::newRow("openbox at scale 2: frame in device pixels, rounded once")
-            << 1024.0 << 768.0 << 804.0 << 606.0 << 1.0 << 1.0 << 20.0 << 1.0 << 2.0 << 55 << 45;
+            << 1024.0 << 768.0 << 804.0 << 606.0 << 1.0 << 1.0 << 20.0 << 1.0 << 2.0 << 110.0
+            << 90.5 << 55 << 45;
         QTest::newRow("openbox at scale 1.25: outer 505x400 at 259.5, 184")
-            << 1024.0 << 768.0 << 503.0 << 379.0 << 1.0 << 1.0 << 20.0 << 1.0 << 1.25 << 208 << 163;
+            << 1024.0 << 768.0 << 503.0 << 379.0 << 1.0 << 1.0 << 20.0 << 1.0 << 1.25 << 260.5
+            << 204.0 << 208 << 163;
         QTest::newRow("icewm at scale 2 on 800x600: larger than the screen, overhangs")
-            << 800.0 << 600.0 << 804.0 << 606.0 << 5.0 << 5.0 << 24.0 << 5.0 << 2.0 << -1 << 3;
+            << 800.0 << 600.0 << 804.0 << 606.0 << 5.0 << 5.0 << 24.0 << 5.0 << 2.0 << -2.0 << 6.5
+            << -1 << 3;
         QTest::newRow("splash, no frame: 265.5 rounds away from zero")
-            << 1024.0 << 768.0 << 188.0 << 237.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << 418 << 266;
+            << 1024.0 << 768.0 << 188.0 << 237.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << 418.0
+            << 265.5 << 418 << 266;
         QTest::newRow("splash at scale 2: 73.5 logical rounds away from zero")
-            << 1024.0 << 768.0 << 376.0 << 474.0 << 0.0 << 0.0 << 0.0 << 0.0 << 2.0 << 162 << 74;
+            << 1024.0 << 768.0 << 376.0 << 474.0 << 0.0 << 0.0 << 0.0 << 0.0 << 2.0 << 324.0
+            << 147.0 << 162 << 74;
         QTest::newRow("negative half rounds away from zero")
-            << 100.0 << 100.0 << 103.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << -2 << 0;
+            << 100.0 << 100.0 << 103.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << -1.5 << 0.0
+            << -2 << 0;
     }
     void centredClientTopLeft() {
         QFETCH(double, screenW);
@@ -113,8 +124,15 @@ private slots:
         QFETCH(double, frameTop);
         QFETCH(double, frameBottom);
         QFETCH(double, ratio);
+        QFETCH(double, deviceX);
+        QFETCH(double, deviceY);
         QFETCH(int, x);
         QFETCH(int, y);
+        const centre::DevicePoint exact =
+            centre::centredClientPosition(screenW, screenH, clientW, clientH,
+                                          {frameLeft, frameRight, frameTop, frameBottom}, ratio);
+        QCOMPARE(exact.x, deviceX);
+        QCOMPARE(exact.y, deviceY);
         const centre::PixelPoint at =
             centre::centredClientTopLeft(screenW, screenH, clientW, clientH,
                                          {frameLeft, frameRight, frameTop, frameBottom}, ratio);
