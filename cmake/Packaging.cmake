@@ -1,7 +1,8 @@
 # A Debian package of the guide: `cpack -G DEB` in the build tree. It holds what
 # `cmake --install` puts in place, under /usr, with the executables and
 # libraries stripped, and depends on the packages of the libraries the
-# executable links, as dpkg-shlibdeps finds them, and on the interface font.
+# executable links, as dpkg-shlibdeps finds them, on the interface font and on
+# the toolkit's platform plugins.
 set(CPACK_PACKAGE_NAME "quorvane-guide")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Quorvane Strategy Guide developers")
@@ -24,7 +25,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The main window's layout is measured in DejaVu Sans.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The main window's layout is measured in DejaVu Sans; the toolkit reaches the
+# display through its X11 platform plugin, which it loads at run time, so
+# dpkg-shlibdeps does not see it (the toolkit's package only recommends it).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
 
 include(CPack)

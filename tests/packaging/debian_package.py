@@ -7,7 +7,8 @@ Builds the package once into a scratch folder and unpacks it with `dpkg -x`,
 then checks:
 - contents: exactly what `cmake --install` puts under the prefix, each file at
   its place, the executable and its private library stripped, the dependencies computed from the
-  libraries the executable links plus the interface font;
+  libraries the executable links plus the interface font and the toolkit's
+  platform plugins;
 - lintian: no error and no warning at -EvIL +pedantic;
 - the metadata: appstreamcli, desktop-file-validate and man on the installed
   files, with the ids, names and versions agreeing;
@@ -127,7 +128,7 @@ def contents(build):
     # The section and the layout agree: games, with the executable in /usr/games.
     check(fields["Section"] == "games", f"section {fields['Section']!r}")
     depends = [d.strip().split()[0] for d in fields["Depends"].split(",") if d.strip()]
-    for needed in ("libqt6widgets6", "libqt6gui6", "libc6", "fonts-dejavu-core"):
+    for needed in ("libqt6widgets6", "libqt6gui6", "libc6", "fonts-dejavu-core", "qt6-qpa-plugins"):
         check(needed in depends, f"Depends lacks {needed}")
     check(not re.search(r";\S", fields["Description"]),
           "the description holds a joined CMake list")
