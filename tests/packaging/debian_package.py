@@ -16,18 +16,20 @@ then checks:
   uniform blocks, the other sizes with no colour outside its palette);
 - an installed run: the guide started from the unpacked root shows its
   windows, the main one with the whole icon set and the class the desktop
-  entry names.
+  entry names, and ends the start-up notification.
 """
 import gzip
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Desktop, check, main, wait_for_main, wait_for_splash  # noqa: E402
+from harness import Desktop, check, main, wait_for_main, wait_for_splash, wait_until  # noqa: E402
+from Xlib import X, display as xdisplay  # noqa: E402
 
 APP_ID = "org.quorvane.guide"
 EXECUTABLE = "usr/games/quorvane-guide"
@@ -226,11 +228,41 @@ def icon_images(values):
     return images
 
 
+class StartupMessages:
+    """Start-up notification messages (_NET_STARTUP_INFO) sent to the root window,
+    read on a connection of the test's own."""
+
+    def __init__(self, desktop):
+        self.display = xdisplay.Display(desktop.env["DISPLAY"])
+        self.display.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
+        self.display.sync()
+        self.messages, self._partial = [], b""
+
+    def read(self):
+        while self.display.pending_events() or select.select([self.display.fileno()], [], [], 0)[0]:
+            event = self.display.next_event()
+            if event.type != X.ClientMessage or self.display.get_atom_name(
+                    event.client_type) not in ("_NET_STARTUP_INFO_BEGIN", "_NET_STARTUP_INFO"):
+                continue
+            self._partial += bytes(event.data[1])
+            if b"\0" in self._partial:
+                self.messages.append(self._partial.split(b"\0")[0].decode(errors="replace"))
+                self._partial = b""
+        return self.messages
+
+    def close(self):
+        self.display.close()
+
+
 def installed_run(build):
     """The guide from the unpacked package shows its splash, without the icon, then
-    its main window, which carries the installed icons and the entry's class."""
+    its main window, which carries the installed icons and the entry's class, and
+    ends the start-up notification that a launcher began (StartupNotify=true)."""
     package = Package.of(build)
     with Desktop() as d:
+        startup = StartupMessages(d)
+        startup_id = "quorvane-test-1_TIME0"
+        d.env["DESKTOP_STARTUP_ID"] = startup_id
         app = d.launch(package.path(EXECUTABLE))
         splash = wait_for_splash(d, app)
         # openbox writes its own default icon into a window that has none.
@@ -247,6 +279,11 @@ def installed_run(build):
             check(carried[(size, size)] == argb,
                   f"the window's {size} px icon differs from the installed file")
             check(splash_icons.get((size, size)) != argb, f"the splash has the {size} px icon")
+        removed = f"remove: ID={startup_id}"
+        try:
+            wait_until(lambda: removed in startup.read(), 10, "the start-up notification's end")
+        finally:
+            startup.close()
         app.end()
 
 
