@@ -16,7 +16,8 @@ import tempfile
 import time
 import traceback
 
-from Xlib import X, display as xdisplay, error as xerror
+from Xlib import XK, X, display as xdisplay, error as xerror
+from Xlib.ext import xtest
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 
@@ -241,6 +242,14 @@ class Desktop:
         self.env["DISPLAY"] = ":" + data.strip().decode()
         self.x = xdisplay.Display(self.env["DISPLAY"])
         self.root = self.x.screen().root
+        # The server's first synthetic key event switches its keyboard to the test
+        # device, and every client is told the key mapping changed. Done now, before the
+        # window manager runs: it would otherwise regrab its keys just as a test's first
+        # key comes, and could miss that key (Alt+F4, say).
+        shift = self.x.keysym_to_keycode(XK.XK_Shift_L)
+        xtest.fake_input(self.x, X.KeyPress, shift)
+        xtest.fake_input(self.x, X.KeyRelease, shift)
+        self.x.sync()
 
     def _start_dbus(self):
         if self.use_dbus is None:
