@@ -12,8 +12,8 @@ namespace ui {
 namespace {
 
 // Qt 6.4's styles draw a highlighted submenu item's arrow with a copy of the
-// option's palette whose ButtonText they have just changed (QWindowsStyle and
-// QFusionStyle, CE_MenuItem). A changed palette has a new cacheKey(), and
+// option's palette whose text colour they have just changed (CE_MenuItem in
+// QWindowsStyle and QFusionStyle). A changed palette has a new cacheKey(), and
 // QCommonStyle caches the arrow's pixmap under a name made from that key
 // (PE_IndicatorArrow*, QStyleHelper::uniqueName): every paint of the item adds
 // one QPixmapCache entry, bounded only by the cache's limit. Here the arrow is
