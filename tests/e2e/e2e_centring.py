@@ -10,7 +10,7 @@ sees it move once, just after it shows. Each run prints the gaps around the main
 window's frame and the time from the splash unmapping to the main window mapped.
 
 Usage: e2e_centring.py EXECUTABLE [WINDOW_MANAGER]: the rows of one window
-manager, or all of them.
+manager ("none" for a bare X session), or all of them.
 """
 
 import select
@@ -22,8 +22,8 @@ from Xlib import X
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 
-from harness import (SPLASH_SIZE, Desktop, check, main, wait_for_main, wait_for_splash,
-                     wait_until)
+from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, Desktop, check, fail_if_dead, main,
+                     wait_for_main, wait_for_splash, wait_until)
 
 ROWS = [
     # window manager, QT_SCALE_FACTOR, whether it reports the frame before mapping
@@ -33,6 +33,9 @@ ROWS = [
     ("icewm", "2", True),
     ("fluxbox", "1", False),
     ("fluxbox", "2", False),
+    # No window manager: nothing frames the windows, the client area is the outer one.
+    (None, "1", True),
+    (None, "2", True),
 ]
 SCREENS = [(1024, 768), (800, 600)]
 
@@ -96,6 +99,11 @@ class StructureWatch:
             return [(i, t, x, y) for i, (t, k, w, x, y) in enumerate(self.events)
                     if w == window and k == kind]
 
+    def mapped(self):
+        """Windows mapped at least once, in the order they were first mapped."""
+        with self.lock:
+            return list(dict.fromkeys(w for _, k, w, _, _ in self.events if k == "map"))
+
     def first(self, window, kind):
         found = self.of(window, kind)
         return found[0] if found else None
@@ -129,15 +137,30 @@ def allowed_moves(early, outer, width, height):
     return {0} if fits else {0, 1}
 
 
+def wait_for_window(d, watch, app, title):
+    """A window of the program with that title, mapped and viewable, found without a
+    window manager's client list."""
+    def found():
+        for w in watch.mapped():
+            g = d.geometry(w)
+            if g and g.viewable and d.title(w) == title and d.window_pid(w) == app.pid:
+                return w
+        return fail_if_dead(app)
+    return wait_until(found, 30, f"a viewable window titled {title!r}")
+
+
 def run_screen(executable, wm, scale, early, width, height):
     with Desktop(width, height, wm=wm) as d:
         watch = StructureWatch(d.env["DISPLAY"])
         try:
             app = d.launch(executable, env={"QT_SCALE_FACTOR": scale})
-            where = f"{wm}, scale {scale}, {width}x{height}"
+            where = f"{wm or 'no window manager'}, scale {scale}, {width}x{height}"
 
             # The splash: no frame asked for and none drawn, and centred.
-            splash = wait_for_splash(d, app)
+            if wm is None:
+                splash = wait_for_window(d, watch, app, SPLASH_TITLE)
+            else:
+                splash = wait_for_splash(d, app)
             motif = d.cardinals(splash, "_MOTIF_WM_HINTS")
             check(motif is not None and len(motif) >= 3 and motif[0] & 2 and motif[2] == 0,
                   f"{where}: the splash asks for decorations: _MOTIF_WM_HINTS {motif}")
@@ -152,7 +175,10 @@ def run_screen(executable, wm, scale, early, width, height):
                   f"{where}: splash not centred: gaps {gaps(d, splash_outer)}")
 
             # The main window, once the window manager has framed it.
-            window = wait_for_main(d, app)
+            if wm is None:
+                window = wait_for_window(d, watch, app, MAIN_TITLE)
+            else:
+                window = wait_for_main(d, app)
             frame_window = d.frame_window(window)
             try:
                 wait_until(lambda: centred(d, outer_frame(d, window)), SETTLE,
@@ -193,17 +219,17 @@ def run_screen(executable, wm, scale, early, width, height):
 
 def row_test(wm, scale, early):
     def test(executable, only=None):
-        if only is not None and only != wm:
+        if only is not None and only != (wm or "none"):
             return None
         for width, height in SCREENS:
             run_screen(executable, wm, scale, early, width, height)
         return None
 
-    test.__name__ = f"e2e_centring_{wm}_scale{scale}"
+    test.__name__ = f"e2e_centring_{wm or 'no_wm'}_scale{scale}"
     return test
 
 
 if __name__ == "__main__":
     only = sys.argv[2] if len(sys.argv) > 2 else None
-    rows = [row_test(*row) for row in ROWS if only is None or row[0] == only]
+    rows = [row_test(*row) for row in ROWS if only is None or (row[0] or "none") == only]
     sys.exit(main(rows))

@@ -158,8 +158,8 @@ WINDOW_MANAGERS = {
 
 
 class Desktop:
-    """Xvfb + a window manager (openbox unless wm names another of WINDOW_MANAGERS)
-    + a session bus in a scratch directory. dbus: True starts a session bus, False
+    """Xvfb + a window manager (openbox unless wm names another of WINDOW_MANAGERS,
+    none for wm=None) + a session bus in a scratch directory. dbus: True starts a session bus, False
     disables the bus, None leaves the display with none at all, as a bare X session
     has. a11y: True also starts at-spi's accessibility bus and has Qt programs show
     their widget tree on it."""
@@ -280,6 +280,8 @@ class Desktop:
 
     def _start_wm(self):
         wm = self.wm
+        if wm is None:
+            return  # a bare X session: nothing manages or frames the windows
         argv, settings = WINDOW_MANAGERS[wm]
         for path, text in settings.items():
             os.makedirs(os.path.dirname(os.path.join(self.home, path)), exist_ok=True)
