@@ -11,7 +11,7 @@ build="$top/build-bench"
 rounds="${1:-10}"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
-    --target quorvane-guide bench_probe bench_bare_shape bench_inprocess \
+    --target quorvane-guide guide_app bench_probe bench_bare_shape bench_inprocess \
     bench_bare_shape_mended bench_memory_direct >/dev/null
 python3 "$top/bench/startup.py" "$build" "$rounds"
 python3 "$top/bench/menu_memory.py" "$build"

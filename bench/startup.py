@@ -3,119 +3,183 @@
 
 Usage: startup.py BUILD_DIR [ROUNDS]
 
-In a private Xvfb, without and then with a window manager (openbox), and with a
-private session bus as on a desktop, it runs each program once to warm the
-caches and then ROUNDS times, alternating, under bench_probe. It prints for
-each figure the min / median / max of both programs and of their ratio, taken
-round by round, and the shared libraries the guide loads beyond the bare one.
+In a private X server (the end-to-end tests' desktop: Xvfb, a session bus),
+without and then with a window manager (openbox), it runs three programs in
+turn under bench_probe, ROUNDS rounds each with warm file caches (after one
+warm-up round) and with cold ones (the page cache dropped before every run,
+where the machine allows it):
+
+  guide    the guide as it starts on X11: the launcher's splash, then the toolkit
+  toolkit  the guide with its splash left to the toolkit (another platform named
+           first in QT_QPA_PLATFORM, which the toolkit skips)
+  bare     a bare Qt program of the guide's shape
+
+For each figure it prints the median of each program and the ratio guide / bare
+taken round by round (min, median, max). Then it switches pages through the real
+menus of the guide and of the bare program (Alt+E, O, then 1 or 3, typed through
+XTEST, as a user would) and times the key press that picks the page to the main
+window's last repaint (the X damage extension's reports), beside the in-process
+figure. It asserts nothing.
 """
 import os
-import signal
+import select
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import damage, xtest
 
-def start_xvfb():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL,
-                            start_new_session=True)
-    os.close(write)
-    with os.fdopen(read) as f:
-        display = ":" + f.readline().strip()
-    return xvfb, display
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import Desktop, wait_until  # noqa: E402
 
+SWITCHES = 40
+QUIET = 0.15  # no repaint for this long: the switch is over
 
-def wait_for_wm(env, deadline=10.0):
-    end = time.monotonic() + deadline
-    while time.monotonic() < end:
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                             capture_output=True, text=True).stdout
-        if "window id" in out:
-            return
-        time.sleep(0.05)
-    sys.exit("openbox did not start")
+TOOLKIT_SPLASH = {"QT_QPA_PLATFORM": "wayland;xcb"}
 
 
-def stop(proc):
-    if proc and proc.poll() is None:
-        os.killpg(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
+def drop_caches():
+    """Empties the page cache; False where the machine does not allow it."""
+    try:
+        os.sync()
+        with open("/proc/sys/vm/drop_caches", "w") as f:
+            f.write("3\n")
+        return True
+    except OSError:
+        return False
 
 
 def probe(probe_exe, program, env):
     out = subprocess.run([probe_exe, program], env=env, capture_output=True, text=True,
-                         timeout=60).stdout
+                         timeout=90).stdout
     lines = out.splitlines()
-    figures = dict(kv.split("=", 1) for kv in lines[0].split()) if lines else {}
-    figures = {k: int(v) for k, v in figures.items()}
-    libs = {line[4:] for line in lines[1:] if line.startswith("lib=")}
-    if figures.get("ok") != 1:
+    f = {k: int(v) for k, v in (kv.split("=", 1) for kv in lines[0].split())} if lines else {}
+    if f.get("ok") != 1:
         print("  run failed:", out.strip()[:300])
-        return None, libs
-    f = figures
-    derived = {
+        return None
+    figures = {
         "exec to splash mapped (ms)": f["splash_mapped"] / 1000,
-        "exec to splash drawn (ms)": f["splash_drawn"] / 1000,
+        "exec to first splash pixels (ms)": f["splash_drawn"] / 1000,
         "splash created to unmapped (ms)": (f["splash_unmapped"] - f["splash_created"]) / 1000,
         "splash unmapped to main mapped (ms)": (f["main_mapped"] - f["splash_unmapped"]) / 1000,
-        "main mapped to first paint (ms)": (f["main_drawn"] - f["main_mapped"]) / 1000,
         "splash unmapped to main drawn (ms)": (f["main_drawn"] - f["splash_unmapped"]) / 1000,
         "peak RSS (KiB)": f["maxrss_kb"],
         "CPU time (ms)": f["cpu_us"] / 1000,
         "shared libraries": f["libs"],
     }
-    return derived, libs
+    if f.get("switches", 0) > 0:
+        figures["page switch, key to repaint (ms)"] = f["switch_median"] / 1000
+    return figures
 
 
-def summary(values, digits=2):
-    return (f"{min(values):9.{digits}f} {statistics.median(values):9.{digits}f} "
-            f"{max(values):9.{digits}f}")
-
-
-def print_comparison(pairs, left, right, ratio_title, ratio, width=38, digits=2):
-    """One row per figure: min / median / max of both sides, then the ratio taken
-    round by round; ratio(a, b) gets the two sides' values of one round."""
-    print(f"{'figure':{width}} {left + ': min    median       max':30}   "
-          f"{right + ': min    median       max':30}   {ratio_title}: min median max")
-    for figure in pairs[0][0]:
-        a = [p[0][figure] for p in pairs]
-        b = [p[1][figure] for p in pairs]
-        ratios = [r for r in (ratio(x, y) for x, y in zip(a, b)) if r is not None]
-        text = (f"{min(ratios):6.2f} {statistics.median(ratios):6.2f} {max(ratios):6.2f}"
-                if ratios else "")
-        print(f"{figure:{width}} {summary(a, digits)}   {summary(b, digits)}   {text}")
-
-
-def run_setting(name, probe_exe, guide, bare, env, rounds):
-    print(f"\n== {name}: {rounds} rounds after one warm-up ==")
-    probe(probe_exe, guide, env)
-    probe(probe_exe, bare, env)
-    runs = {"guide": [], "bare": []}
-    libs = {"guide": set(), "bare": set()}
+def run_setting(title, probe_exe, programs, env, rounds, cold):
+    if cold and not drop_caches():
+        print(f"\n== {title}, cold caches: skipped, the page cache cannot be dropped here "
+              "(needs root and a writable /proc/sys/vm/drop_caches) ==")
+        return
+    print(f"\n== {title}, {'cold caches: page cache dropped before every run' if cold else 'warm caches'}"
+          f": {rounds} rounds ==")
+    if not cold:
+        for _name, program, extra in programs:
+            probe(probe_exe, program, {**env, **extra})
+    runs = {name: [] for name, *_ in programs}
     for _ in range(rounds):
-        for key, program in (("guide", guide), ("bare", bare)):
-            figures, loaded = probe(probe_exe, program, env)
-            libs[key] |= loaded
-            runs[key].append(figures)
-    pairs = [(g, b) for g, b in zip(runs["guide"], runs["bare"]) if g and b]
-    if not pairs:
+        for name, program, extra in programs:
+            if cold:
+                drop_caches()
+            runs[name].append(probe(probe_exe, program, {**env, **extra}))
+    complete = [i for i in range(rounds) if all(runs[n][i] for n in runs)]
+    if not complete:
         print("no complete round")
         return
-    print_comparison(pairs, "guide", "bare", "ratio",
-                     lambda guide_value, bare_value: guide_value / bare_value if bare_value
-                     else None)
-    extra = sorted(libs["guide"] - libs["bare"])
-    print(f"shared libraries loaded by the guide and not by the bare shape: {len(extra)}")
-    for lib in extra:
-        print("   ", lib)
+    names = [name for name, *_ in programs]
+    header = "".join(f"{n:>10}" for n in names)
+    print(f"{'figure (median)':40}{header}   guide/bare: min median   max")
+    for figure in runs[names[0]][complete[0]]:
+        medians = "".join(
+            f"{statistics.median(runs[n][i][figure] for i in complete):10.2f}" for n in names)
+        ratios = [runs["guide"][i][figure] / runs["bare"][i][figure] for i in complete
+                  if runs["bare"][i][figure]]
+        text = (f"{min(ratios):10.2f} {statistics.median(ratios):6.2f} {max(ratios):5.2f}"
+                if ratios else "")
+        print(f"{figure:40}{medians}   {text}")
+
+
+def main_window(d, app):
+    """The program's main window: its viewable managed window 402 pixels wide."""
+    def found():
+        for w in d.managed_windows(app) if d.wm else d.visible_windows(app):
+            g = d.geometry(w)
+            if g and g.viewable and g.width == 402 and not g.override_redirect:
+                return w
+        return None
+    return wait_until(found, 30, "the main window")
+
+
+def page_switches(d, program, env, switches):
+    """Key press to last repaint, in ms, for each switch through Edit > Goto to."""
+    app = d.launch(program, env=env, name="switch")
+    window = main_window(d, app)
+    x = xdisplay.Display(d.env["DISPLAY"])
+    x.damage_query_version()
+    x.create_resource_object("window", window).damage_create(damage.DamageReportRawRectangles)
+    x.sync()
+
+    def key(name, down):
+        code = x.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(x, X.KeyPress if down else X.KeyRelease, code)
+        x.flush()
+
+    def tap(name):
+        key(name, True)
+        key(name, False)
+
+    def drain(quiet):
+        """Reads damage until none comes for `quiet` seconds; the time of the last."""
+        last = None
+        while True:
+            while x.pending_events():
+                event = x.next_event()
+                if event.type == x.extension_event.DamageNotify:
+                    last = time.monotonic()
+            if not select.select([x.fileno()], [], [], quiet)[0]:
+                return last
+
+    times = []
+    d.focus(window)
+    drain(0.3)
+    for n in range(switches):
+        key("Alt_L", True)
+        tap("e")
+        key("Alt_L", False)
+        drain(0.05)  # the menu opens: not what is timed
+        tap("o")
+        drain(0.05)
+        drain(0.02)
+        start = time.monotonic()
+        tap("1" if n % 2 else "3")
+        last = drain(QUIET)
+        if last is not None:
+            times.append((last - start) * 1000)
+    x.close()
+    app.end()
+    return times
+
+
+def run_page_switches(build, programs):
+    for title, wm in (("no window manager", None), ("openbox", "openbox")):
+        print(f"\n== page switch through the menus, {title}: key press to last repaint, "
+              f"{SWITCHES} switches ==")
+        with Desktop(wm=wm) as d:
+            for name, program, extra in programs:
+                times = page_switches(d, program, {**d.env, **extra}, SWITCHES)
+                if times:
+                    print(f"{name:10} min {min(times):6.2f}  median {statistics.median(times):6.2f}"
+                          f"  max {max(times):6.2f} ms  ({len(times)} switches)")
+                else:
+                    print(f"{name:10} no repaint seen")
 
 
 def main():
@@ -124,38 +188,22 @@ def main():
     probe_exe = os.path.join(build, "bench", "bench_probe")
     guide = os.path.join(build, "quorvane-guide")
     bare = os.path.join(build, "bench", "bench_bare_shape")
-    xvfb = wm = bus = None
-    with tempfile.TemporaryDirectory(prefix="quorvane-bench-") as runtime:
-        os.chmod(runtime, 0o700)
-        try:
-            xvfb, display = start_xvfb()
-            env = {k: v for k, v in os.environ.items()
-                   if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND"))}
-            env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-            bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
-                                   env=env, stdout=subprocess.PIPE, text=True,
-                                   start_new_session=True)
-            env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    programs = [("guide", guide, {}), ("toolkit", guide, TOOLKIT_SPLASH), ("bare", bare, {})]
+    for title, wm in (("no window manager", None), ("openbox", "openbox")):
+        with Desktop(wm=wm) as d:
+            for cold in (False, True):
+                run_setting(title, probe_exe, programs, d.env, rounds, cold)
 
-            run_setting("no window manager", probe_exe, guide, bare, env, rounds)
-            wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, start_new_session=True)
-            wait_for_wm(env)
-            run_setting("openbox", probe_exe, guide, bare, env, rounds)
+    run_page_switches(build, [p for p in programs if p[0] != "toolkit"])
 
-            print("\n== in process: page switch and pictures (xcb, no window manager) ==")
-            stop(wm)
-            wm = None
-            out = subprocess.run([os.path.join(build, "bench", "bench_inprocess")], env=env,
-                                 capture_output=True, text=True, timeout=600)
-            for line in out.stdout.splitlines():
-                if line.startswith("RESULT") or "per iteration" in line or line.startswith(
-                        ("PASS", "FAIL", "Totals")):
-                    print(line.strip())
-        finally:
-            stop(wm)
-            stop(bus)
-            stop(xvfb)
+    print("\n== in process: page switch and pictures (xcb, no window manager) ==")
+    with Desktop(wm=None) as d:
+        out = subprocess.run([os.path.join(build, "bench", "bench_inprocess")], env=d.env,
+                             capture_output=True, text=True, timeout=600)
+        for line in out.stdout.splitlines():
+            if line.startswith("RESULT") or "per iteration" in line or line.startswith(
+                    ("PASS", "FAIL", "Totals")):
+                print(line.strip())
 
 
 if __name__ == "__main__":
