@@ -9,9 +9,8 @@ FrmMain *buildMainWindow() {
     ui::applyLook();
     auto *main = new FrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
-    // Drawn once into a picture nobody sees: the style, the font's glyphs and
-    // the pictures are ready before the window is mapped.
-    main->grab();
+    // Not drawn ahead into a picture nobody sees: that brings the first paint
+    // about 0.5 ms nearer but costs about 0.3 MB at the peak of the resident set.
     return main;
 }
 

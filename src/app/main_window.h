@@ -5,9 +5,9 @@ class FrmMain;
 namespace app {
 
 // The main window, built hidden while the splash shows: the shared look, the
-// window with its controls, pictures and menus, centred, and everything drawn
-// once off the screen, so that showing it takes no more than mapping it. It
-// has no owner and deletes itself when it closes.
+// window with its controls, pictures and menus, centred, so that showing it
+// takes little more than mapping it. It has no owner and deletes itself when
+// it closes.
 FrmMain *buildMainWindow();
 
 // The second half of the splash's timer step: the main window on the screen,
