@@ -1,0 +1,64 @@
+#include "app/early_splash.h"
+
+#include <QTest>
+
+#include <cstdlib>
+
+// When the launcher shows the splash itself: an X11 session that the toolkit
+// will use at a scale of 1. Everywhere else the toolkit shows it.
+class TestEarlySplash : public QObject {
+    Q_OBJECT
+
+    static constexpr const char *kVariables[] = {
+        "DISPLAY",         "WAYLAND_DISPLAY",         "XDG_SESSION_TYPE", "QT_QPA_PLATFORM",
+        "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",      "QT_USE_PHYSICAL_DPI"};
+
+private slots:
+    void wanted_data() {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("X11 display alone") << QStringList{"DISPLAY=:5"} << true;
+        QTest::newRow("no display") << QStringList{} << false;
+        QTest::newRow("empty display") << QStringList{"DISPLAY="} << false;
+        QTest::newRow("Wayland display beside X11 (XWayland)")
+            << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"} << false;
+        QTest::newRow("Wayland session without its socket")
+            << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=wayland"} << false;
+        QTest::newRow("X11 session type")
+            << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=x11"} << true;
+        QTest::newRow("xcb named") << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcb"} << true;
+        QTest::newRow("xcb with plugin options")
+            << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcb:nomitshm"} << true;
+        QTest::newRow("xcb first of two")
+            << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcb;wayland"} << true;
+        QTest::newRow("Wayland first of two")
+            << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=wayland;xcb"} << false;
+        QTest::newRow("offscreen")
+            << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=offscreen"} << false;
+        QTest::newRow("a name that starts like xcb")
+            << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcbx"} << false;
+        QTest::newRow("scale factor 1") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=1"} << true;
+        QTest::newRow("scale factor 2") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2"} << false;
+        QTest::newRow("screen scale factors")
+            << QStringList{"DISPLAY=:5", "QT_SCREEN_SCALE_FACTORS=2"} << false;
+        QTest::newRow("font dpi 96") << QStringList{"DISPLAY=:5", "QT_FONT_DPI=96"} << true;
+        QTest::newRow("font dpi 192") << QStringList{"DISPLAY=:5", "QT_FONT_DPI=192"} << false;
+        QTest::newRow("physical dpi")
+            << QStringList{"DISPLAY=:5", "QT_USE_PHYSICAL_DPI=1"} << false;
+    }
+    void wanted() {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, wanted);
+        for (const char *name : kVariables)
+            unsetenv(name);
+        for (const QString &setting : environment) {
+            const qsizetype equals = setting.indexOf('=');
+            setenv(setting.left(equals).toUtf8().constData(),
+                   setting.mid(equals + 1).toUtf8().constData(), 1);
+        }
+        QCOMPARE(app::earlySplashWanted(), wanted);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEarlySplash)
+#include "tst_early_splash.moc"
