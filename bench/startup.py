@@ -23,6 +23,7 @@ figure. It asserts nothing.
 """
 import os
 import select
+import signal
 import statistics
 import subprocess
 import sys
@@ -183,6 +184,9 @@ def run_page_switches(build, programs):
 
 
 def main():
+    # A termination request still ends the private desktops and their processes.
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, lambda n, _f: sys.exit(128 + n))
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     probe_exe = os.path.join(build, "bench", "bench_probe")
