@@ -1,7 +1,5 @@
 #include "window_fixture.h"
 
-#include "ui/look.h"
-
 #include <QAccessible>
 #include <QCursor>
 #include <QMenuBar>
@@ -83,11 +81,7 @@ class TestAccessibility : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ui::applyLook();
-        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-        QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
-    }
+    void initTestCase() { WindowFixture::prepareApplication(); }
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 

@@ -1,7 +1,5 @@
 #include "window_fixture.h"
 
-#include "ui/look.h"
-
 #include <optional>
 
 #include <QMessageBox>
@@ -47,7 +45,7 @@ class TestCheats : public QObject {
     }
 
 private slots:
-    void initTestCase() { ui::applyLook(); }
+    void initTestCase() { WindowFixture::prepareApplication(); }
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 

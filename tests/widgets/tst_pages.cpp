@@ -1,7 +1,6 @@
 #include "window_fixture.h"
 
 #include "art/pictures.h"
-#include "ui/look.h"
 
 #include <QFontMetrics>
 #include <QRandomGenerator>
@@ -47,10 +46,7 @@ class TestPages : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ui::applyLook();
-        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    }
+    void initTestCase() { WindowFixture::prepareApplication(); }
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/frm_main.h"
+#include "ui/look.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,14 @@
 // A freshly loaded, shown main window, and the ways a person reaches into it.
 class WindowFixture {
 public:
+    // Once per test program: the program's look, and menus that open and close
+    // at once instead of animating.
+    static void prepareApplication() {
+        ui::applyLook();
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+        QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    }
+
     WindowFixture() : m_window(std::make_unique<FrmMain>()) {
         m_window->setCheatQuestion([this](FrmMain *) {
             ++m_asked;
