@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Start-up benchmark: the guide against a bare Qt program of the same shape.
 
-Usage: startup.py BUILD_DIR [ROUNDS]
+Usage: startup.py BUILD_DIR [ROUNDS] [--page-switch]
+
+With --page-switch it runs only the page switch part (below), ROUNDS times.
 
 In a private X server (the end-to-end tests' desktop: Xvfb, a session bus),
 without and then with a window manager (openbox), it runs three programs in
@@ -16,8 +18,9 @@ where the machine allows it):
 
 For each figure it prints the median of each program and the ratio guide / bare
 taken round by round (min, median, max). Then it switches pages through the real
-menus of the guide and of the bare program (Alt+E, O, then 1 or 3, typed through
-XTEST, as a user would) and times the key press that picks the page to the main
+menus of the guide, of the bare program and of the bare program with the guide's
+menu mends (Alt+E, O, then 1 or 3, typed through XTEST, as a user would; each
+switch changes the page's caption, picture, text and check marks) and times the key press that picks the page to the main
 window's last repaint (the X damage extension's reports), beside the in-process
 figure. It asserts nothing.
 """
@@ -187,18 +190,25 @@ def main():
     # A termination request still ends the private desktops and their processes.
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signum, lambda n, _f: sys.exit(128 + n))
-    build = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    args = [a for a in sys.argv[1:] if a != "--page-switch"]
+    build = os.path.abspath(args[0])
+    rounds = int(args[1]) if len(args) > 1 else 10
     probe_exe = os.path.join(build, "bench", "bench_probe")
     guide = os.path.join(build, "quorvane-guide")
     bare = os.path.join(build, "bench", "bench_bare_shape")
+    mended = os.path.join(build, "bench", "bench_bare_shape_mended")
     programs = [("guide", guide, {}), ("toolkit", guide, TOOLKIT_SPLASH), ("bare", bare, {})]
+    switchers = [("guide", guide, {}), ("bare", bare, {}), ("mended", mended, {})]
+    if "--page-switch" in sys.argv[1:]:
+        for _ in range(rounds):
+            run_page_switches(build, switchers)
+        return
     for title, wm in (("no window manager", None), ("openbox", "openbox")):
         with Desktop(wm=wm) as d:
             for cold in (False, True):
                 run_setting(title, probe_exe, programs, d.env, rounds, cold)
 
-    run_page_switches(build, [p for p in programs if p[0] != "toolkit"])
+    run_page_switches(build, switchers)
 
     print("\n== in process: page switch and pictures (xcb, no window manager) ==")
     with Desktop(wm=None) as d:
