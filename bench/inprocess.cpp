@@ -1,9 +1,13 @@
 // In-process benchmarks: switching pages through the Goto items of the real
 // main window, drawn on the X server, and building the pictures.
 //
+// The page switch is timed for the guide and for the bare program of its shape
+// (bare_window.h), both in the guide's style and font.
+//
 // Run on the xcb platform under an X server of its own (bench/run.sh does).
 // Each prints its own median and 99th percentile next to Qt Test's figure.
 #include "art/pictures.h"
+#include "bare_window.h"
 #include "centre/x11.h"
 #include "ui/frm_main.h"
 #include "ui/look.h"
@@ -11,6 +15,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
@@ -42,9 +47,6 @@ void report(const char *what, std::vector<qint64> ns) {
     std::fflush(stdout);
 }
 
-constexpr const char *kGotoItems[] = {"mnuChap1", "mnuChap2", "mnuChap3",   "mnuChap3Boss",
-                                      "mnuChap4", "mnuChap5", "mnuFinChap", "mnuIntro"};
-
 } // namespace
 
 class BenchInProcess : public QObject {
@@ -53,16 +55,19 @@ class BenchInProcess : public QObject {
 private slots:
     void initTestCase() { ui::applyLook(); }
 
+    void pageSwitch_data() {
+        QTest::addColumn<bool>("guide");
+        QTest::newRow("guide") << true;
+        QTest::newRow("bare") << false;
+    }
+
     void pageSwitch() {
-        auto window = std::make_unique<FrmMain>();
+        QFETCH(bool, guide);
+        std::unique_ptr<QMainWindow> window(guide ? new FrmMain : bare::mainWindow());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        std::vector<QAction *> items;
-        for (const char *name : kGotoItems) {
-            auto *item = window->findChild<QAction *>(name);
-            QVERIFY2(item, name);
-            items.push_back(item);
-        }
+        const QList<QAction *> items = window->findChild<QMenu *>("mnuGoto")->actions();
+        QCOMPARE(items.size(), 8);
         // A Goto item triggered through to the window repainted on the server: as
         // the toolkit repaints what the switch changed, and with the whole window
         // repainted on top, the most a switch can cost.
@@ -84,7 +89,10 @@ private slots:
                 switchOnce(wholeWindow);
                 ns.push_back(timer.nsecsElapsed());
             }
-            report(wholeWindow ? "page switch, whole window repainted" : "page switch", ns);
+            report(qPrintable(QStringLiteral("%1: page switch%2")
+                                  .arg(guide ? "guide" : "bare")
+                                  .arg(wholeWindow ? ", whole window repainted" : "")),
+                   ns);
         }
     }
 

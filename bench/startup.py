@@ -186,6 +186,17 @@ def run_page_switches(build, programs):
                     print(f"{name:10} no repaint seen")
 
 
+def run_in_process(build):
+    print("\n== in process: page switch and pictures (xcb, no window manager) ==")
+    with Desktop(wm=None) as d:
+        out = subprocess.run([os.path.join(build, "bench", "bench_inprocess")], env=d.env,
+                             capture_output=True, text=True, timeout=600)
+        for line in out.stdout.splitlines():
+            if line.startswith("RESULT") or "per iteration" in line or line.startswith(
+                    ("PASS", "FAIL", "Totals")):
+                print(line.strip())
+
+
 def main():
     # A termination request still ends the private desktops and their processes.
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -202,6 +213,7 @@ def main():
     if "--page-switch" in sys.argv[1:]:
         for _ in range(rounds):
             run_page_switches(build, switchers)
+        run_in_process(build)
         return
     for title, wm in (("no window manager", None), ("openbox", "openbox")):
         with Desktop(wm=wm) as d:
@@ -209,15 +221,7 @@ def main():
                 run_setting(title, probe_exe, programs, d.env, rounds, cold)
 
     run_page_switches(build, switchers)
-
-    print("\n== in process: page switch and pictures (xcb, no window manager) ==")
-    with Desktop(wm=None) as d:
-        out = subprocess.run([os.path.join(build, "bench", "bench_inprocess")], env=d.env,
-                             capture_output=True, text=True, timeout=600)
-        for line in out.stdout.splitlines():
-            if line.startswith("RESULT") or "per iteration" in line or line.startswith(
-                    ("PASS", "FAIL", "Totals")):
-                print(line.strip())
+    run_in_process(build)
 
 
 if __name__ == "__main__":
