@@ -114,14 +114,4 @@ bool displayReachable() {
     return false;
 }
 
-std::optional<int> handle(int argc, char **argv) {
-    if (const std::optional<int> status = handleArguments(argc, argv))
-        return status;
-    if (!displayReachable()) {
-        std::fprintf(stderr, "%s\n", noDisplayMessage(std::getenv("DISPLAY")).c_str());
-        return 1;
-    }
-    return std::nullopt;
-}
-
 } // namespace app::command_line

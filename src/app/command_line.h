@@ -29,10 +29,4 @@ std::string noDisplayMessage(const char *display);
 // platform that needs no display (QT_QPA_PLATFORM=offscreen and the like).
 bool displayReachable();
 
-// What main() runs first: handleArguments(), then, unless that ended the
-// program, displayReachable(), printing noDisplayMessage() on stderr and
-// returning 1 where no display can be reached. Returns nothing when the guide
-// should start.
-std::optional<int> handle(int argc, char **argv);
-
 } // namespace app::command_line
