@@ -200,13 +200,11 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     xcb_free_gc(c, gc);
 
     // Centred on the whole screen by its outer size, which is its own: it has
-    // no border.
-    const centre::TwipPoint at =
-        centre::centredTopLeft(screen->width_in_pixels * centre::kTwipsPerPixel,
-                               screen->height_in_pixels * centre::kTwipsPerPixel,
-                               kWidth * centre::kTwipsPerPixel, kHeight * centre::kTwipsPerPixel);
-    const int left = centre::twipsToPixel(at.left);
-    const int top = centre::twipsToPixel(at.top);
+    // no border. The launcher shows it only at a scale of 1.
+    const centre::PixelPoint at = centre::centredClientTopLeft(
+        screen->width_in_pixels, screen->height_in_pixels, kWidth, kHeight, {}, 1.0);
+    const int left = at.x;
+    const int top = at.y;
 
     made->m_window = xcb_generate_id(c);
     // No event mask: the splash selects no input at all.
