@@ -17,7 +17,6 @@ inline constexpr const char *applicationId = "org.quorvane.guide";
 inline constexpr const char *executable = "quorvane-guide";
 inline constexpr const char *windowInstance = executable;
 inline constexpr const char *windowClass = applicationId;
-inline constexpr const char *displayName = "Quorvane Strategy Guide";
 inline constexpr const char *version = QUORVANE_VERSION;
 
 } // namespace app::identity
