@@ -69,7 +69,7 @@ void FrmIntro::Timewait_Timer() {
     close();
     deleteLater();       // the timer goes with the window
     prepareMainWindow(); // already done unless the splash was never drawn
-    app::showMainWindow(m_main);
+    m_main->show();
 }
 
 void FrmIntro::closeEvent(QCloseEvent *event) {

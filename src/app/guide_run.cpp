@@ -51,7 +51,7 @@ void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
     QObject::connect(timewait, &QTimer::timeout, main, [startUp, main, timewait] {
         startUp.unloadSplash(startUp.splash);
         timewait->deleteLater(); // the timer goes with the splash
-        app::showMainWindow(main);
+        main->show();
     });
     timewait->start(std::max(milliseconds(0), left));
 }

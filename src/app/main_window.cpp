@@ -24,8 +24,4 @@ FrmMain *buildMainWindow() {
     return main;
 }
 
-void showMainWindow(FrmMain *main) {
-    main->show();
-}
-
 } // namespace app

@@ -10,8 +10,4 @@ namespace app {
 // it closes.
 FrmMain *buildMainWindow();
 
-// The second half of the splash's timer step: the main window on the screen,
-// modeless and with no owner.
-void showMainWindow(FrmMain *main);
-
 } // namespace app
