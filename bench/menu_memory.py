@@ -17,12 +17,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
-from harness import Desktop, menu_bar_height, wait_until  # noqa: E402
-from menu_input import MenuInput, rss_kib  # noqa: E402
+from harness import Desktop, wait_until  # noqa: E402
+from menu_input import rss_over_switches  # noqa: E402
 
 WARM_UP = 200
-# A point of the client area that carries the right-button rule in both programs.
-CLIENT_POINT = (140, 50)
 
 
 def through_menus(executable, title, switches):
@@ -31,19 +29,7 @@ def through_menus(executable, title, switches):
         window = wait_until(lambda: (found := d.managed_titled(app, title)) and found[0], 30,
                             f"the window {title!r}")
         wait_until(lambda: (g := d.geometry(window)) and g.viewable, 30, "a viewable window")
-        d.focus(window)
-        origin = d.geometry(window)
-        menus = MenuInput(d.env["DISPLAY"])
-        try:
-            menus.move_pointer(origin.x + CLIENT_POINT[0],
-                               origin.y + menu_bar_height(d, window) + CLIENT_POINT[1])
-            done = menus.switches(WARM_UP)
-            before = rss_kib(app.pid)
-            menus.switches(switches, done)
-            after = rss_kib(app.pid)
-        finally:
-            menus.close()
-        return before, after
+        return rss_over_switches(d, app, window, WARM_UP, switches)
 
 
 def direct(build, program, switches):

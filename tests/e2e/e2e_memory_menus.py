@@ -7,15 +7,12 @@ some thousands of switches; the growth, scaled to 10,000 switches, stays within
 
 import sys
 
-from harness import SKIP, Desktop, check, main, menu_bar_height, wait_for_main
-from menu_input import MenuInput, rss_kib
+from harness import SKIP, Desktop, check, main, wait_for_main
+from menu_input import rss_over_switches
 
 WARM_UP = 200
 SWITCHES = 3000
 LIMIT_KIB_PER_10000 = 1024
-# A point of the client area between the map frame and the text frame: it carries
-# the right-button rule and no tooltip.
-BARE_POINT = (140, 50)
 
 
 def e2e_memory_menus(executable, sanitize="OFF"):
@@ -25,18 +22,7 @@ def e2e_memory_menus(executable, sanitize="OFF"):
     with Desktop() as d:
         app = d.launch(executable)
         window = wait_for_main(d, app)
-        d.focus(window)
-        origin = d.geometry(window)
-        menus = MenuInput(d.env["DISPLAY"])
-        try:
-            menus.move_pointer(origin.x + BARE_POINT[0],
-                               origin.y + menu_bar_height(d, window) + BARE_POINT[1])
-            done = menus.switches(WARM_UP)
-            before = rss_kib(app.pid)
-            menus.switches(SWITCHES, done)
-            after = rss_kib(app.pid)
-        finally:
-            menus.close()
+        before, after = rss_over_switches(d, app, window, WARM_UP, SWITCHES)
         check(app.alive(), f"the program ended during the switches:\n{app.output()}")
         per_10000 = (after - before) * 10000 / SWITCHES
         print(f"VmRSS {before} KiB after {WARM_UP} switches, {after} KiB after {SWITCHES} more: "

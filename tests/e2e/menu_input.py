@@ -13,8 +13,14 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
+from harness import menu_bar_height
+
 # The access keys of the eight Goto pages, in menu order.
 GOTO_KEYS = ("i", "1", "2", "3", "b", "4", "5", "f")
+# A point of the client area between the map frame and the text frame, in the
+# guide and in the bare program of its shape alike: it carries the right-button
+# rule and no tooltip.
+CLIENT_POINT = (140, 50)
 
 
 class MenuInput:
@@ -114,6 +120,35 @@ class MenuInput:
             else:
                 self.through_context_menu(key)
         return start + count
+
+
+def menus_on(desktop, window):
+    """Focuses the window and returns a MenuInput on its display, with the pointer
+    on CLIENT_POINT of the window's client area."""
+    desktop.focus(window)
+    origin = desktop.geometry(window)
+    menus = MenuInput(desktop.env["DISPLAY"])
+    try:
+        menus.move_pointer(origin.x + CLIENT_POINT[0],
+                           origin.y + menu_bar_height(desktop, window) + CLIENT_POINT[1])
+    except BaseException:
+        menus.close()
+        raise
+    return menus
+
+
+def rss_over_switches(desktop, app, window, warm_up, switches):
+    """The program's resident set in KiB after warm_up page switches through the
+    window's menus, and again after switches more."""
+    menus = menus_on(desktop, window)
+    try:
+        done = menus.switches(warm_up)
+        before = rss_kib(app.pid)
+        menus.switches(switches, done)
+        after = rss_kib(app.pid)
+    finally:
+        menus.close()
+    return before, after
 
 
 def rss_kib(pid):
