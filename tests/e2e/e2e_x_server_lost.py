@@ -10,8 +10,8 @@ import signal
 import sys
 import time
 
-from harness import Desktop, check, main, menu_bar_height, wait_for_main, wait_until
-from menu_input import MenuInput
+from harness import Desktop, check, main, wait_for_main, wait_until
+from menu_input import menus_on
 
 ROUNDS = 10
 MOST_PACED = 60  # switches made one by one before the burst
@@ -36,14 +36,11 @@ def lose_x_server(executable, rng, round_no):
         # and rarely comes first; when it does, only an ignored SIGPIPE keeps the
         # guide to its message and status.
         check(sigpipe_ignored(app.pid), "the guide does not ignore SIGPIPE")
-        d.focus(window)
-        origin = d.geometry(window)
         # The moment: a random number of switches through the menus, each waited
         # for, then a random burst of switches sent at once, which the guide is
         # still working through, drawing menus, when the server goes.
         paced, burst = rng.randrange(0, MOST_PACED + 1), rng.randrange(1, MOST_BURST + 1)
-        menus = MenuInput(d.env["DISPLAY"])
-        menus.move_pointer(origin.x + 140, origin.y + menu_bar_height(d, window) + 50)
+        menus = menus_on(d, window)
         menus.switches(paced)
         menus.burst(burst)
         menus.x.sync()
