@@ -6,7 +6,6 @@ as structure events on the root window, so the input runs exactly as fast as
 the program answers it and no key reaches a menu that is not there yet.
 """
 
-import os
 import select
 import time
 
@@ -158,7 +157,3 @@ def rss_kib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
     raise RuntimeError(f"no VmRSS for process {pid}")
-
-
-def display_of(env):
-    return env.get("DISPLAY", os.environ.get("DISPLAY"))
