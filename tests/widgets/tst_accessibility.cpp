@@ -36,8 +36,7 @@ class TestAccessibility : public QObject {
         // The one picture on show is named; the hidden ones are not showing.
         const QStringList shown = f->visiblePictures();
         QCOMPARE(shown.size(), 1);
-        for (const char *name :
-             {"PicChap1", "PicChap2", "PicChap3", "PicChap4", "PicChap5", "PicBoss1", "PicBlank"}) {
+        for (const char *name : WindowFixture::pictures) {
             QAccessibleInterface *picture = iface(f->control(name));
             QCOMPARE(picture->role(), QAccessible::Graphic);
             QCOMPARE(picture->state().invisible, !shown.contains(name));

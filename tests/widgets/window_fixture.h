@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -60,10 +61,13 @@ public:
     void answerCheats(bool yes) { m_answer = yes; }
     int timesAsked() const { return m_asked; }
 
+    // The map frame's seven pictures, of which one shows at a time.
+    static constexpr std::array<const char *, 7> pictures{
+        "PicChap1", "PicChap2", "PicChap3", "PicChap4", "PicChap5", "PicBoss1", "PicBlank"};
+
     QStringList visiblePictures() const {
         QStringList shown;
-        for (const char *name :
-             {"PicChap1", "PicChap2", "PicChap3", "PicChap4", "PicChap5", "PicBoss1", "PicBlank"})
+        for (const char *name : pictures)
             if (!control(name)->isHidden())
                 shown << name;
         return shown;
