@@ -52,6 +52,8 @@ int main(int argc, char **argv) {
                       "#include \"art/embedded.h\"\n\n"
                       "namespace art::detail {\n\nnamespace {\n");
 
+    // Each picture's entry in kEmbeddedPictures, written once all the arrays are.
+    std::string entries;
     int index = 0;
     for (const art::detail::PictureRoutine &routine : art::detail::kPictureRoutines) {
         const QImage image = routine.draw();
@@ -79,6 +81,12 @@ int main(int argc, char **argv) {
             writeBytes(out, reinterpret_cast<const unsigned char *>(rows.data()), rows.size());
             std::fprintf(out, "};\n");
         }
+        const std::string bits = routine.picture == art::Picture::Splash
+                                     ? std::string("kSplashBits")
+                                     : "kPicture" + std::to_string(index);
+        entries += "    {" + std::to_string(image.width()) + ", " + std::to_string(image.height()) +
+                   ", " + std::to_string(bytesPerLine) + ", " + bits + ", \"" + routine.name +
+                   "\"},\n";
         ++index;
     }
 
@@ -106,16 +114,7 @@ int main(int argc, char **argv) {
     std::fprintf(out, "\n};\n\n} // namespace\n\nconst EmbeddedPicture "
                       "kEmbeddedPictures[std::size(kAllPictures)] = {\n");
 
-    index = 0;
-    for (const art::detail::PictureRoutine &routine : art::detail::kPictureRoutines) {
-        const QImage image = routine.draw();
-        const std::string bits = routine.picture == art::Picture::Splash
-                                     ? std::string("kSplashBits")
-                                     : "kPicture" + std::to_string(index);
-        std::fprintf(out, "    {%d, %d, %d, %s, \"%s\"},\n", image.width(), image.height(),
-                     (image.width() * 3 + 3) / 4 * 4, bits.c_str(), routine.name);
-        ++index;
-    }
+    std::fputs(entries.c_str(), out);
     std::fprintf(out,
                  "};\n\nconst EmbeddedIcon kEmbeddedIcon = {%d, %d, kIconIndices, "
                  "kIconPalette, %d};\n\n} // namespace art::detail\n",
