@@ -23,8 +23,8 @@ int weight(QRgb colour) {
     return 2;
 }
 
-} // namespace
-
+// The icon halved: 16 x 16, one palette index per 2 x 2 block, the icon's
+// palette.
 QImage halvedIcon() {
     const QImage icon = art::icon();
     QImage half(icon.width() / 2, icon.height() / 2, QImage::Format_Indexed8);
@@ -43,6 +43,8 @@ QImage halvedIcon() {
     }
     return half;
 }
+
+} // namespace
 
 QImage iconAt(int size) {
     const QImage icon = art::icon();

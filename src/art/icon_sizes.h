@@ -20,8 +20,4 @@ inline constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 2
 // colour of the icon's palette.
 QImage iconAt(int size);
 
-// The icon halved: 16 x 16, one palette index per 2 x 2 block, the icon's
-// palette. Exposed for the tests.
-QImage halvedIcon();
-
 } // namespace art
