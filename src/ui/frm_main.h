@@ -9,7 +9,6 @@
 #include <functional>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QGroupBox;
 namespace ui {
