@@ -1,6 +1,6 @@
 #include "describe.h"
 
-#include "app/identity.h"
+#include "identity/identity.h"
 
 #include <QGuiApplication>
 

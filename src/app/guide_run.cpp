@@ -2,8 +2,8 @@
 // loads it once the splash is on the screen and calls its one entry point.
 #include "describe.h"
 #include "frm_intro.h"
+#include "launcher/start_up.h"
 #include "main_window.h"
-#include "start_up.h"
 
 #include "ui/frm_main.h"
 

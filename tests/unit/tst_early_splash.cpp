@@ -1,4 +1,4 @@
-#include "app/early_splash.h"
+#include "launcher/early_splash.h"
 
 #include <QTest>
 
@@ -56,7 +56,7 @@ private slots:
             setenv(setting.left(equals).toUtf8().constData(),
                    setting.mid(equals + 1).toUtf8().constData(), 1);
         }
-        QCOMPARE(app::earlySplashWanted(), wanted);
+        QCOMPARE(launcher::earlySplashWanted(), wanted);
     }
 };
 

@@ -26,6 +26,6 @@ struct QuorvaneStartUp {
 int quorvane_guide_run(const QuorvaneStartUp *startUp);
 }
 
-namespace app {
+namespace launcher {
 inline constexpr const char *kGuideEntryPoint = "quorvane_guide_run";
 }

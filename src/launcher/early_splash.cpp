@@ -1,8 +1,8 @@
 #include "early_splash.h"
 
-#include "app/identity.h"
 #include "art/splash_pixels.h"
 #include "centre/centre.h"
+#include "identity/identity.h"
 
 #include <xcb/xcb.h>
 
@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-namespace app {
+namespace launcher {
 
 namespace {
 
@@ -32,8 +32,8 @@ std::string windowClass(const char *argv0) {
     if (!(resourceName && *resourceName))
         instance.erase(0, instance.rfind('/') + 1);
     if (instance.empty())
-        instance = app::identity::windowInstance;
-    return instance + '\0' + app::identity::windowClass + '\0';
+        instance = identity::windowInstance;
+    return instance + '\0' + identity::windowClass + '\0';
 }
 
 bool isSet(const char *name) {
@@ -291,4 +291,4 @@ void EarlySplash::unload() {
     m_x = nullptr;
 }
 
-} // namespace app
+} // namespace launcher

@@ -1,6 +1,6 @@
-#include "app/command_line.h"
+#include "launcher/command_line.h"
 
-#include "app/identity.h"
+#include "identity/identity.h"
 
 #include <xcb/xcb.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
-namespace app::command_line {
+namespace launcher::command_line {
 
 namespace {
 
@@ -114,4 +114,4 @@ bool displayReachable() {
     return false;
 }
 
-} // namespace app::command_line
+} // namespace launcher::command_line

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace app::command_line {
+namespace launcher::command_line {
 
 // Answers --help or --version (whichever comes first) on `out` and returns 0,
 // the status to end with. Otherwise names the ignored arguments, if any, in one
@@ -29,4 +29,4 @@ std::string noDisplayMessage(const char *display);
 // platform that needs no display (QT_QPA_PLATFORM=offscreen and the like).
 bool displayReachable();
 
-} // namespace app::command_line
+} // namespace launcher::command_line

@@ -1,9 +1,9 @@
 // The program's executable. It links no toolkit: it puts the splash on the
 // screen first, straight from xcb, then loads the rest of the guide, a private
 // library linked against the toolkit, and runs it while the splash shows.
-#include "app/command_line.h"
 #include "broken_pipe.h"
 #include "early_splash.h"
+#include "launcher/command_line.h"
 #include "start_up.h"
 
 #include <chrono>
@@ -32,25 +32,26 @@ std::string privateLibrary() {
 }
 
 void unloadSplash(void *splash) {
-    static_cast<app::EarlySplash *>(splash)->unload();
+    static_cast<launcher::EarlySplash *>(splash)->unload();
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (const std::optional<int> status = app::command_line::handleArguments(argc, argv))
+    if (const std::optional<int> status = launcher::command_line::handleArguments(argc, argv))
         return *status;
     ignoreBrokenPipe();
 
     // The splash's own connection tells whether the X server answers; where the
     // toolkit shows the splash, the display is looked for without it.
-    std::unique_ptr<app::EarlySplash> splash;
-    const bool reachable = app::earlySplashWanted() ? app::EarlySplash::show(argv[0], splash) !=
-                                                          app::EarlySplash::Outcome::NoServer
-                                                    : app::command_line::displayReachable();
+    std::unique_ptr<launcher::EarlySplash> splash;
+    const bool reachable = launcher::earlySplashWanted()
+                               ? launcher::EarlySplash::show(argv[0], splash) !=
+                                     launcher::EarlySplash::Outcome::NoServer
+                               : launcher::command_line::displayReachable();
     if (!reachable) {
         std::fprintf(stderr, "%s\n",
-                     app::command_line::noDisplayMessage(std::getenv("DISPLAY")).c_str());
+                     launcher::command_line::noDisplayMessage(std::getenv("DISPLAY")).c_str());
         return 1;
     }
 
@@ -58,7 +59,7 @@ int main(int argc, char **argv) {
     void *handle = library.empty() ? nullptr : dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     using Entry = int (*)(const QuorvaneStartUp *);
     const auto run =
-        handle ? reinterpret_cast<Entry>(dlsym(handle, app::kGuideEntryPoint)) : nullptr;
+        handle ? reinterpret_cast<Entry>(dlsym(handle, launcher::kGuideEntryPoint)) : nullptr;
     if (!run) {
         // dlerror() names the library and what is wrong with it.
         const char *why = library.empty() ? "the executable's own path is unknown" : dlerror();

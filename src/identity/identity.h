@@ -8,9 +8,9 @@
 // windows to the entry that started them.
 #pragma once
 
-#include "app/version.h"
+#include "identity/version.h"
 
-namespace app::identity {
+namespace identity {
 
 inline constexpr const char *applicationId = "org.quorvane.guide";
 // The installed executable, and the instance half of WM_CLASS.
@@ -19,4 +19,4 @@ inline constexpr const char *windowInstance = executable;
 inline constexpr const char *windowClass = applicationId;
 inline constexpr const char *version = QUORVANE_VERSION;
 
-} // namespace app::identity
+} // namespace identity

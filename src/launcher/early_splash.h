@@ -9,7 +9,7 @@ struct xcb_connection_t;
 // loaded: a plain X11 window made with xcb, whose background is the splash
 // picture held by the X server, so that the server itself draws it on every
 // expose while the toolkit loads. No toolkit include.
-namespace app {
+namespace launcher {
 
 // Whether the launcher shows the splash itself: an X11 session in which the
 // toolkit will use the same display at a scale of 1 (DISPLAY set, no Wayland
@@ -49,4 +49,4 @@ private:
     std::chrono::steady_clock::time_point m_created;
 };
 
-} // namespace app
+} // namespace launcher
