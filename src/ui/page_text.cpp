@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -236,7 +237,7 @@ QRect PageText::characterRect(int offset) const {
     if (!line.isValid())
         return {};
     const QChar character = laid.drawn.text().at(shown);
-    const qreal left = line.cursorToX(shown);
+    qreal left = line.cursorToX(shown);
     // The last character of a line ends where its own width does; a line
     // break has none.
     qreal right = left;
@@ -244,9 +245,13 @@ QRect PageText::characterRect(int offset) const {
         right = line.cursorToX(shown + 1);
     else if (character != QChar::LineSeparator)
         right = left + QFontMetricsF(font()).horizontalAdvance(character);
-    QRect box = QRectF(left, line.y(), right - left, line.height()).toAlignedRect();
-    if (right == left)
-        box.setWidth(0);
+    // A space that ends a wrapped line hangs past the edge, where nothing shows.
+    if (wordWrap())
+        right = qMin(right, qreal(laid.width));
+    left = qMin(left, right);
+    // Whole pixels, rounded so that neighbours meet without overlapping.
+    const int x = qRound(left);
+    const QRect box(x, qRound(line.y()), qRound(right) - x, qCeil(line.height()));
     return box.translated(contentsRect().topLeft());
 }
 
@@ -256,10 +261,13 @@ int PageText::offsetAt(QPoint point) const {
     for (const QTextLine &line : laid.lines) {
         if (inside.y() < line.y() || inside.y() >= line.y() + line.height())
             continue;
-        int shown = line.xToCursor(inside.x(), QTextLine::CursorOnCharacter);
-        shown = qBound(line.textStart(), shown, line.textStart() + line.textLength() - 1);
-        const int offset = laid.spokenAt(shown);
-        return characterRect(offset).contains(point) ? offset : -1;
+        // The character whose box holds the point, as characterRect() draws the boxes.
+        const int first = laid.spokenAt(line.textStart());
+        const int end = laid.spokenAt(line.textStart() + line.textLength());
+        for (int offset = first; offset < end; ++offset)
+            if (characterRect(offset).contains(point))
+                return offset;
+        return -1;
     }
     return -1;
 }
