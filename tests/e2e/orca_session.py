@@ -11,6 +11,7 @@ at a time.
 
 import json
 import os
+import shutil
 import stat
 import time
 
@@ -68,6 +69,7 @@ class Orca:
         self.d = desktop
         self.log = os.path.join(desktop.tmp, "speech.log")
         self.keyboard = None
+        self.key_time = None  # when the last key went down
 
     def __enter__(self):
         d = self.d
@@ -99,12 +101,24 @@ class Orca:
                    "speech-dispatcher's socket")
         check(speechd.poll() is None, f"speech-dispatcher ended:\n{self._file('speech-dispatcher.log')}")
         self.d.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
-        d._spawn(["orca", "--debug-file", os.path.join(d.tmp, "orca-debug.out")], log="orca.out")
-        self.wait_for(lambda u: u.words == "Screen reader on.", 30, "Orca to start", since=0)
+        orca = d._spawn(["orca", "--debug-file", os.path.join(d.tmp, "orca-debug.out")],
+                        log="orca.out")
+        try:
+            self.wait_for(lambda u: u.words == "Screen reader on." or orca.poll() is not None,
+                          30, "Orca to start", since=0)
+        except Failure as error:
+            raise Failure(f"{error}\n{self._file('orca.out')}") from None
+        # One Orca per user: a second one ends at once.
+        check(orca.poll() is None, f"Orca ended with status {orca.returncode}:\n"
+                                   f"{self._file('orca.out')}")
         self.keyboard = d.x
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, value, trace):
+        if kind is not None and os.environ.get("QUORVANE_ORCA_DEBUG"):
+            # Orca's own account of the run, kept for a look at a failure.
+            shutil.copy(os.path.join(self.d.tmp, "orca-debug.out"),
+                        os.environ["QUORVANE_ORCA_DEBUG"])
         return False
 
     def _file(self, name):
@@ -164,6 +178,7 @@ class Orca:
         for name in names:
             xtest.fake_input(self.keyboard, X.KeyPress, self._code(name))
             self.keyboard.sync()
+            self.key_time = time.time()
             time.sleep(KEY_GAP)
         for name in reversed(names):
             xtest.fake_input(self.keyboard, X.KeyRelease, self._code(name))
