@@ -48,38 +48,36 @@ def screen_lines(d, window):
 def announced(orca, since, first_words, what):
     """The notification that says the page, heard within SPOKEN_WITHIN of the
     mark; its words."""
-    started = time.monotonic()
     heard = orca.wait_for(lambda u: u.words.startswith("notification ")
                           and first_words in u.words, SPOKEN_WITHIN + 2, what, since)
     delay = heard.when - orca.key_time
-    check(delay <= SPOKEN_WITHIN,
-          f"{what} came {delay:.2f} s after the key ({time.monotonic() - started:.2f})")
+    check(delay <= SPOKEN_WITHIN, f"{what} came {delay:.2f} s after the key")
     print(f"  {what}, {delay:.2f} s after the last key: {heard.words!r}")
     return heard.words
 
 
 def review_page(orca, first_words, last_words):
     """Flat review from the top of the window, line by line, until the line with
-    last_words; what it read of the page text, from the line with first_words on."""
+    last_words. Returns what it read of the page text, from the line with
+    first_words on, and every review line it read on the way."""
     orca.quiet(0.5)
     since = orca.mark()
     orca.type(("KP_Insert", "KP_Home"))  # to the top of the window
     orca.quiet(0.5)
-    lines = []
-    orca.heard_in_review = []
+    lines, everything = [], []
     for _ in range(40):
         mark = orca.mark()
         orca.type("KP_Page_Up")  # the next line
         orca.wait_for(lambda u: True, 5, f"the review line after {lines[-1:]}", mark)
         orca.quiet(0.3)
         said = " ".join(u.words for u in orca.said(mark))
-        orca.heard_in_review.append(said)
+        everything.append(said)
         for entry in LEGEND:
             said = said.replace(entry + " ", "").replace(entry, "")
         if said and (lines or first_words in said):
             lines.append(said)
         if last_words in said:
-            return lines
+            return lines, everything
     raise Failure(f"no review line with {last_words!r}; Orca said {orca.said(since)}")
 
 
@@ -108,15 +106,15 @@ def e2e_orca(executable):
             check(words.startswith("notification The Cave"), f"the caption first: {words!r}")
 
             shown = screen_lines(d, window)
-            review = review_page(orca, "Get to level 3", "magic spell learned.")
+            review, everything = review_page(orca, "Get to level 3", "magic spell learned.")
             print(f"  flat review, {len(review)} lines; the screen shows {shown}:")
             for line in review:
                 print(f"    {line!r}")
             check(len(review) == shown, f"{len(review)} review lines for {shown} on the screen")
             check(shown == 8, f"the chapter 2 page shows {shown} lines")
             # The map picture is read too, though it was hidden when the window opened.
-            check("The Cave colon: map of chapter 2" in orca.heard_in_review,
-                  f"no map picture in the review: {orca.heard_in_review}")
+            check("The Cave colon: map of chapter 2" in everything,
+                  f"no map picture in the review: {everything}")
 
             print("The final chapter (Alt+E, O, F):")
             mark = orca.mark()
@@ -124,6 +122,16 @@ def e2e_orca(executable):
             words = announced(orca, mark, "Woooooooooah!", "the final chapter")
             check(words.startswith("notification Morvax's Ambition"), words)
             check("Enjoy tormenting Morvax" in words, f"not the whole text: {words!r}")
+            shown = screen_lines(d, window)
+            review, everything = review_page(orca, "Woooooooooah!", "found power!")
+            print(f"  flat review, {len(review)} lines; the screen shows {shown}")
+            check(len(review) == shown, f"{len(review)} review lines for {shown} on the screen:"
+                                        f" {review}")
+            # Each paragraph starts a line of its own.
+            for start in ("He's resistant", "Morvax really"):
+                check(any(line.startswith(start) for line in review),
+                      f"no line starts with {start!r}: {review}")
+            check("Map not selected" in everything, f"no map picture in the review: {everything}")
 
             print("Quick gain levels (Alt+C, U), the box, Yes:")
             mark = orca.mark()
@@ -147,7 +155,7 @@ def e2e_orca(executable):
             words = announced(orca, mark, "While the message", "the Orin page")
             check(words.startswith("notification Map"), words)
             shown = screen_lines(d, window)
-            review = review_page(orca, "While the message", "the key 1.")
+            review, everything = review_page(orca, "While the message", "the key 1.")
             print(f"  flat review, {len(review)} lines; the screen shows {shown}:")
             for line in review:
                 print(f"    {line!r}")
@@ -157,8 +165,8 @@ def e2e_orca(executable):
             check(len(assignments) == 8 and all(line.count("GAME") == 1 for line in assignments),
                   f"the eight assignment lines: {assignments}")
             check(shown > 10, f"the magic page shows {shown} lines")
-            check("The Cave colon: map of chapter 2" in orca.heard_in_review,
-                  f"the map that Orin's page keeps is not read: {orca.heard_in_review}")
+            check("The Cave colon: map of chapter 2" in everything,
+                  f"the map that Orin's page keeps is not read: {everything}")
 
             print("Orin again: nothing changes, nothing is said")
             mark = orca.mark()

@@ -95,8 +95,8 @@ def e2e_screen_reader(executable):
         check(text is not None and text.startswith("Hi there, and welcome") and name == text,
               f"the page text reads {name!r} / {text!r} at start")
         roles = sorted({a.getRoleName() for a, _ in walk(window.frame)})
-        check(roles == ["filler", "frame", "image", "label", "menu bar", "menu item", "notification", "panel",
-                        "popup menu"], f"roles in the main window: {roles}")
+        check(roles == ["filler", "frame", "image", "label", "menu bar", "menu item",
+                        "notification", "panel", "popup menu"], f"roles in the main window: {roles}")
         check(window.label.description ==
               "A Discription of a currently selected map or and other...",
               f"the page text's description is {window.label.description!r}")

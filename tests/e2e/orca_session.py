@@ -99,7 +99,8 @@ class Orca:
                             "--config-dir", conf], log="speechd.out")
         wait_until(lambda: os.path.exists(socket) or speechd.poll() is not None, 20,
                    "speech-dispatcher's socket")
-        check(speechd.poll() is None, f"speech-dispatcher ended:\n{self._file('speech-dispatcher.log')}")
+        check(speechd.poll() is None,
+              f"speech-dispatcher ended:\n{self._file('speech-dispatcher.log')}")
         self.d.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
         orca = d._spawn(["orca", "--debug-file", os.path.join(d.tmp, "orca-debug.out")],
                         log="orca.out")
