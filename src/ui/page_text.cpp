@@ -214,17 +214,10 @@ const PageText::Layout &PageText::layout() const {
 
 QList<PageText::Line> PageText::lines() const {
     const Layout &laid = layout();
-    const QPoint origin = contentsRect().topLeft();
     QList<Line> found;
-    for (const QTextLine &line : laid.lines) {
-        Line spokenLine;
-        spokenLine.start = laid.spokenAt(line.textStart());
-        spokenLine.end = laid.spokenAt(line.textStart() + line.textLength());
-        spokenLine.rect =
-            QRectF(line.x(), line.y(), line.naturalTextWidth(), line.height()).toAlignedRect();
-        spokenLine.rect.translate(origin);
-        found.append(spokenLine);
-    }
+    for (const QTextLine &line : laid.lines)
+        found.append(
+            {laid.spokenAt(line.textStart()), laid.spokenAt(line.textStart() + line.textLength())});
     return found;
 }
 

@@ -25,15 +25,14 @@ public:
     static QString spoken(const QString &shown);
 
     // The label's lines as it draws them (its font, its width, word wrap, a CR
-    // LF starting a new line), in the label's own coordinates, with offsets
-    // into spoken(text()).
+    // LF starting a new line), as offsets into spoken(text()).
     struct Line {
         int start = 0; // the first character
         int end = 0;   // one past the last, the line break included
-        QRect rect;    // the line's box in the label
     };
     QList<Line> lines() const;
-    // The box of one character in the label; empty past the end of the text.
+    // The box of one character in the label's own coordinates; null past the
+    // end of the text.
     QRect characterRect(int offset) const;
     // The character under a point of the label, or -1 where there is none.
     int offsetAt(QPoint point) const;
