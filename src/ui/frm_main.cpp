@@ -6,6 +6,7 @@
 #include "main_layout.h"
 #include "page_text.h"
 #include "program_icon.h"
+#include "reader_view.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ FrmMain::FrmMain(QWidget *parent)
 }
 
 void FrmMain::buildControls() {
+    ui::installReaderInterfaces();
     m_client = new QWidget(this);
     m_client->setObjectName("client");
     m_client->setAccessibleName("Quorvane Strategy Guide");
@@ -50,10 +52,16 @@ void FrmMain::buildControls() {
             row.container.empty() ? m_client : m_controls.value(QString::fromUtf8(row.container));
         QWidget *control = nullptr;
         switch (row.kind) {
-        case ui::Kind::Frame:
-            // Named by its current caption, as a screen reader reads it.
-            control = new QGroupBox(QString::fromUtf8(row.caption), container);
+        case ui::Kind::Frame: {
+            // Named by its current caption, as a screen reader reads it. The
+            // map frame is of a class of its own from its start, before Qt
+            // makes its interface.
+            QGroupBox *frame =
+                row.name == "Framemap" ? new ui::MapFrame(container) : new QGroupBox(container);
+            frame->setTitle(QString::fromUtf8(row.caption));
+            control = frame;
             break;
+        }
         case ui::Kind::Picture: {
             auto *picture = new QLabel(container);
             picture->setPixmap(ui::crispPixmap(art::render(row.picture), devicePixelRatio()));
@@ -95,7 +103,13 @@ void FrmMain::buildControls() {
             m_opensGotoMenu.insert(control);
         m_controls.insert(QString::fromUtf8(row.name), control);
     }
-    m_framemap = static_cast<QGroupBox *>(m_controls.value("Framemap"));
+    auto *framemap = static_cast<ui::MapFrame *>(m_controls.value("Framemap"));
+    m_framemap = framemap;
+    // Over the stacked pictures, read in their place.
+    m_mapPicture = new ui::MapPicture(framemap);
+    framemap->setPicture(m_mapPicture);
+    m_mapPicture->follow(m_controls.value("PicBlank"));
+    m_announcer = new ui::PageAnnouncer(m_client);
 }
 
 void FrmMain::buildMenus() {
@@ -154,20 +168,24 @@ void FrmMain::UpdatePageView() {
         return;
     for (std::string_view name : guide::kMapPictures)
         m_controls.value(QString::fromUtf8(name))->setVisible(name == view->picture);
+    m_mapPicture->follow(m_controls.value(QString::fromUtf8(view->picture)));
     for (const guide::PageRow &page : guide::kGotoPages)
         m_items.value(QString::fromUtf8(page.item))->setChecked(page.item == view->checkedItem);
 }
 
 void FrmMain::showGotoPage(const guide::PageRow &row) {
+    const QString before = pageWords();
     m_framemap->setTitle(QString::fromUtf8(row.frameCaption));
     CurPage = row.code;
     setPageText(row.text);
     UpdatePageView();
+    announceChange(before);
 }
 
 void FrmMain::runCheat(const guide::CheatRow &row) {
     if (!guide::passCheatGate(CheatWarned, [this] { return m_askCheat(this); }))
         return;
+    const QString before = pageWords();
     if (row.showsCheatPage) {
         CurPage = guide::PageCheat;
         UpdatePageView();
@@ -180,6 +198,18 @@ void FrmMain::runCheat(const guide::CheatRow &row) {
         m_items.value(QString::fromUtf8(row.item))->setEnabled(false);
     setPageText(row.text);
     m_framemap->setTitle("Map");
+    announceChange(before);
+}
+
+QString FrmMain::pageWords() const {
+    // The caption over the map, then the page text, each CR LF one line break.
+    return m_framemap->title() + u'\n' + ui::PageText::spoken(m_lbltxt->text());
+}
+
+void FrmMain::announceChange(const QString &before) {
+    const QString after = pageWords();
+    if (after != before)
+        m_announcer->announce(after);
 }
 
 bool FrmMain::askWithWarningBox(FrmMain *window) {

@@ -12,8 +12,10 @@ class QAction;
 class QMenu;
 class QGroupBox;
 namespace ui {
+class MapPicture;
+class PageAnnouncer;
 class PageText;
-}
+} // namespace ui
 
 // The guide's working window: the map frame, the legend, the page text and
 // the menus. It owns all of the program's run-time state.
@@ -48,6 +50,10 @@ private:
     void showGotoPage(const guide::PageRow &row);
     void runCheat(const guide::CheatRow &row);
     void setPageText(std::string_view text);
+    // What a screen reader says of the page on show, and saying it when a
+    // choice changed it.
+    QString pageWords() const;
+    void announceChange(const QString &before);
     void popUpGotoMenu();
     void popUpGotoMenuFromKeyboard();
 
@@ -58,6 +64,8 @@ private:
     QWidget *m_client = nullptr;
     QGroupBox *m_framemap = nullptr;
     ui::PageText *m_lbltxt = nullptr;
+    ui::MapPicture *m_mapPicture = nullptr;
+    ui::PageAnnouncer *m_announcer = nullptr;
     QMenu *m_gotoMenu = nullptr;
     QHash<QString, QWidget *> m_controls;
     QSet<const QObject *> m_opensGotoMenu; // the surfaces with the right-button rule

@@ -17,26 +17,26 @@ GOTO_ITEMS = ["Introduction", "Chapter 1: Forest Frontier", "Chapter 2: The Cave
 # keys typed, frame caption, a piece of the page text, the map picture on show, the
 # Goto item with the check mark. In this order each page differs from the one before.
 PAGES = [
-    (("alt+e", "o", "2"), "The Cave", "Get to level 3 or higher", "Map of chapter 2",
+    (("alt+e", "o", "2"), "The Cave", "Get to level 3 or higher", "The Cave: map of chapter 2",
      "Chapter 2: The Cave"),
-    (("alt+e", "o", "b"), "Chapter 3 Boss", "Wh-wh-whoa!", "Picture of the chapter 3 boss",
+    (("alt+e", "o", "b"), "Chapter 3 Boss", "Wh-wh-whoa!", "Chapter 3 Boss: picture of the boss",
      "Chapter 3 Boss"),
     (("alt+e", "o", "1"), "Forest Frontier", "Sadly, this is the only chapter",
-     "Map of chapter 1", "Chapter 1: Forest Frontier"),
-    (("alt+e", "o", "3"), "Forever Plain", "Hooray! A new member", "Map of chapter 3",
+     "Forest Frontier: map of chapter 1", "Chapter 1: Forest Frontier"),
+    (("alt+e", "o", "3"), "Forever Plain", "Hooray! A new member", "Forever Plain: map of chapter 3",
      "Chapter 3: Forever Plain"),
-    (("alt+e", "o", "4"), "Into Kethmoor", "You've made it to Kethmoor.", "Map of chapter 4",
+    (("alt+e", "o", "4"), "Into Kethmoor", "You've made it to Kethmoor.", "Into Kethmoor: map of chapter 4",
      "Chapter 4: Into Kethmoor"),
-    (("alt+e", "o", "5"), "Return to Plain", "Run, Orin, run!", "Map of chapter 5",
+    (("alt+e", "o", "5"), "Return to Plain", "Run, Orin, run!", "Return to Plain: map of chapter 5",
      "Chapter 5: Return to the plain"),
     (("alt+e", "o", "f"), "Morvax's Ambition", "Woooooooooah!", "Map not selected",
      "Final Chapter: Morvax's Ambition"),
     (("alt+e", "o", "i"), "Map", "Hi there, and welcome", "Map not selected", "Introduction"),
-    (("alt+e", "o", "2"), "The Cave", "Get to level 3 or higher", "Map of chapter 2",
+    (("alt+e", "o", "2"), "The Cave", "Get to level 3 or higher", "The Cave: map of chapter 2",
      "Chapter 2: The Cave"),
     # The first cheat asks first (see below); Orin's page leaves the map as it was.
-    (("alt+c", "a", "n"), "Map", "1->GAME(17)\n", "Map of chapter 2", None),
-    (("alt+c", "a", "a"), "Map", "1->GAME2(17)\n", "Map of chapter 2", None),
+    (("alt+c", "a", "n"), "Map", "1->GAME(17)\n", "The Cave: map of chapter 2", None),
+    (("alt+c", "a", "a"), "Map", "1->GAME2(17)\n", "The Cave: map of chapter 2", None),
     (("alt+c", "a", "t"), "Map", "1->GAME3(17)\n", "Map not selected", None),
     (("alt+c", "u"), "Map", "''1->GAME(9)''", "Map not selected", None),
     (("alt+c", "n", "Return"), "Map", "''999999->GAME4(5)''", "Map not selected", None),
@@ -95,8 +95,8 @@ def e2e_screen_reader(executable):
         check(text is not None and text.startswith("Hi there, and welcome") and name == text,
               f"the page text reads {name!r} / {text!r} at start")
         roles = sorted({a.getRoleName() for a, _ in walk(window.frame)})
-        check(roles == ["filler", "frame", "image", "label", "menu bar", "menu item", "panel",
-                        "popup menu"], f"roles in the main window: {roles}")
+        check(roles == ["filler", "frame", "image", "label", "menu bar", "menu item",
+                        "notification", "panel", "popup menu"], f"roles in the main window: {roles}")
         check(window.label.description ==
               "A Discription of a currently selected map or and other...",
               f"the page text's description is {window.label.description!r}")

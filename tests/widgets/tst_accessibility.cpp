@@ -2,7 +2,25 @@
 
 #include <QAccessible>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenuBar>
+#include <QPainter>
+
+// Calls back each time a widget is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget *watched, std::function<void()> shown) : m_shown(std::move(shown)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 // What a screen reader gets from the main window: the names, texts and states
 // Qt reports for it, the change events it sends, and the Goto menu reached by
@@ -33,15 +51,65 @@ class TestAccessibility : public QObject {
         QCOMPARE(frame->role(), QAccessible::Grouping);
         QCOMPARE(frame->text(QAccessible::Name), f->caption());
 
-        // The one picture on show is named; the hidden ones are not showing.
+        // The frame holds one picture for the reader, always showing, where the
+        // picture on show is and named after it; the seven it stacks are not
+        // among its children.
         const QStringList shown = f->visiblePictures();
         QCOMPARE(shown.size(), 1);
-        for (const char *name : WindowFixture::pictures) {
-            QAccessibleInterface *picture = iface(f->control(name));
-            QCOMPARE(picture->role(), QAccessible::Graphic);
-            QCOMPARE(picture->state().invisible, !shown.contains(name));
+        QWidget *onShow = f->control(shown.first().toLatin1());
+        QCOMPARE(frame->childCount(), 1);
+        QAccessibleInterface *picture = frame->child(0);
+        QVERIFY(picture);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QVERIFY(!picture->state().invisible);
+        QCOMPARE(picture->text(QAccessible::Name),
+                 WindowFixture::pictureNames.value(shown.first()));
+        QCOMPARE(picture->text(QAccessible::Description), onShow->toolTip());
+        QCOMPARE(picture->rect(), QRect(onShow->mapToGlobal(QPoint(0, 0)), onShow->size()));
+        QCOMPARE(frame->indexOfChild(picture), 0);
+        QCOMPARE(picture->parent()->object(), f->control("Framemap"));
+        const QPoint inside = picture->rect().center();
+        QCOMPARE(frame->childAt(inside.x(), inside.y()), picture);
+    }
+
+    // The page text's lines as a review reads them: (start, end, text) of each.
+    struct ReadLine {
+        int start, end;
+        QString text;
+    };
+    static QList<ReadLine> readLines(QAccessibleTextInterface *reading) {
+        QList<ReadLine> lines;
+        int offset = 0;
+        while (offset < reading->characterCount()) {
+            ReadLine line;
+            line.text =
+                reading->textAtOffset(offset, QAccessible::LineBoundary, &line.start, &line.end);
+            if (line.start != offset || line.end <= offset) {
+                qWarning("line at %d reads as %d-%d", offset, line.start, line.end);
+                return {};
+            }
+            lines << line;
+            offset = line.end;
         }
-        QVERIFY(!iface(f->control(shown.first().toLatin1()))->text(QAccessible::Name).isEmpty());
+        return lines;
+    }
+
+    // The label as a reader's lines and rectangles describe it: each line's text
+    // drawn where its first character is, in the label's font and colours.
+    static QImage drawnFromLines(QLabel *label, QAccessibleTextInterface *reading,
+                                 const QList<ReadLine> &lines) {
+        QImage drawn(label->size(), QImage::Format_RGB32);
+        drawn.fill(label->palette().color(label->backgroundRole()));
+        QPainter painter(&drawn);
+        painter.setFont(label->font());
+        painter.setPen(label->palette().color(label->foregroundRole()));
+        const qreal ascent = QFontMetricsF(label->font()).ascent();
+        for (const ReadLine &line : lines) {
+            const QRect first = reading->characterRect(line.start);
+            const QPoint at = label->mapFromGlobal(first.topLeft());
+            painter.drawText(QPointF(at.x(), at.y() + ascent), QString(line.text).remove('\n'));
+        }
+        return drawn;
     }
 
     // Runs open() and, once the Goto popup it opens is up, inside() with it.
@@ -100,6 +168,145 @@ private slots:
         f->item(item.toLatin1())->trigger();
         expectReaderSeesThePage();
         QVERIFY(!shownText().contains('\r'));
+    }
+
+    // The page text's lines, words and characters as the label shows them: its
+    // own line breaks and wrapping, each character's place on the screen.
+    void textGeometry_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("paragraphs"); // lines that start after a line break
+        QTest::newRow("introduction") << "mnuIntro" << 1;
+        QTest::newRow("chapter 2") << "mnuChap2" << 1;
+        QTest::newRow("final chapter") << "mnuFinChap" << 3;
+        QTest::newRow("Orin's magic page") << "mnuOrinMagic" << 10;
+        QTest::newRow("movies") << "mnuMovies" << 1;
+    }
+    void textGeometry() {
+        QFETCH(QString, item);
+        QFETCH(int, paragraphs);
+        f->item(item.toLatin1())->trigger();
+        QLabel *label = f->label("lbltxt");
+        QAccessibleTextInterface *reading = iface(label)->textInterface();
+        const QString all = reading->text(0, reading->characterCount());
+
+        const QList<ReadLine> lines = readLines(reading);
+        QVERIFY(!lines.isEmpty());
+        QString joined;
+        int afterBreak = 1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            joined += lines[i].text;
+            QCOMPARE(lines[i].text, all.mid(lines[i].start, lines[i].end - lines[i].start));
+            // A line break ends its line, and only there.
+            QCOMPARE(lines[i].text.count('\n'), int(lines[i].text.endsWith('\n')));
+            if (i > 0 && lines[i - 1].text.endsWith('\n'))
+                ++afterBreak;
+            // Stepping back and forth goes line by line.
+            int start = 0, end = 0;
+            const QString before = reading->textBeforeOffset(
+                lines[i].start + 1, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(before, i > 0 ? lines[i - 1].text : QString());
+            const QString after =
+                reading->textAfterOffset(lines[i].start, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(after, i + 1 < lines.size() ? lines[i + 1].text : QString());
+        }
+        QCOMPARE(joined, all);
+        QCOMPARE(afterBreak, paragraphs);
+        // As many lines as the label needs, and more than one wherever it wraps.
+        const int lineHeight = QFontMetrics(label->font()).lineSpacing();
+        QCOMPARE(lines.size(), label->heightForWidth(label->width()) / lineHeight);
+
+        // Drawn from the lines and their rectangles, the text is what the label shows.
+        QCOMPARE(drawnFromLines(label, reading, lines),
+                 label->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        // Each character inside the label, one line high, on its line, found at its centre.
+        const QRect area(label->mapToGlobal(QPoint(0, 0)), label->size());
+        for (const ReadLine &line : lines) {
+            const QRect first = reading->characterRect(line.start);
+            for (int offset = line.start; offset < line.end; ++offset) {
+                const QRect box = reading->characterRect(offset);
+                QCOMPARE(box.top(), first.top());
+                QCOMPARE(box.height(), lineHeight);
+                QVERIFY2(box.left() >= area.left() &&
+                             box.left() + box.width() <= area.right() + 1 &&
+                             box.top() >= area.top() && box.bottom() <= area.bottom(),
+                         qPrintable(QString("character %1 at %2,%3 %4 wide")
+                                        .arg(offset)
+                                        .arg(box.x())
+                                        .arg(box.y())
+                                        .arg(box.width())));
+                // Only a line break, or a space hanging at the edge, has no width.
+                if (all[offset] == '\n' || (all[offset] == ' ' && offset + 1 == line.end))
+                    if (box.width() == 0)
+                        continue;
+                QVERIFY(box.width() > 0);
+                QCOMPARE(reading->offsetAtPoint(box.center()), offset);
+            }
+        }
+        QVERIFY(reading->characterRect(reading->characterCount()).isNull());
+        QCOMPARE(reading->offsetAtPoint(area.bottomRight() + QPoint(5, 5)), -1);
+        QCOMPARE(reading->offsetAtPoint(QPoint(area.left() + 2, area.bottom() - 1)), -1);
+
+        // Words and characters as the text has them.
+        int start = 0, end = 0;
+        const QString word = reading->textAtOffset(1, QAccessible::WordBoundary, &start, &end);
+        QVERIFY2(!word.isEmpty() && all.startsWith(word) && start == 0, qPrintable(word));
+        QCOMPARE(reading->textAtOffset(3, QAccessible::CharBoundary, &start, &end), all.mid(3, 1));
+        QCOMPARE(start, 3);
+    }
+
+    // Every page a choice changes is told at once, through a notification that
+    // comes and goes without showing; a choice that changes nothing says nothing.
+    void changesAreAnnounced() {
+        QWidget *announcer = f->control("PageAnnouncer");
+        QVERIFY(announcer);
+        QAccessibleInterface *notification = iface(announcer);
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QVERIFY(announcer->isHidden());
+        int shows = 0;
+        QString said;
+        ShowWatcher watcher(announcer, [&] {
+            ++shows;
+            said = notification->text(QAccessible::Name);
+        });
+
+        f->item("mnuChap2")->trigger();
+        QCOMPARE(shows, 1);
+        QCOMPARE(said, "The Cave\n" + shownText());
+        QVERIFY(!notification->state().invisible);
+        f->item("mnuIntro")->trigger();
+        QCOMPARE(shows, 2);
+        QVERIFY(said.startsWith("Map\nHi there, and welcome"));
+        f->item("mnuIntro")->trigger();
+        QCOMPARE(shows, 2);
+        // Up for about a second, and nothing of it on the screen.
+        QElapsedTimer up;
+        up.start();
+        const QImage whileShown = f->window()->grab().toImage();
+        QTRY_VERIFY_WITH_TIMEOUT(announcer->isHidden(), 3000);
+        QVERIFY2(up.elapsed() > 500, qPrintable(QString::number(up.elapsed())));
+        QVERIFY(notification->state().invisible);
+        QCOMPARE(f->window()->grab().toImage(), whileShown);
+
+        // The box answered No changes nothing; then a cheat goes ahead, and a
+        // magic page keeps the map but not the words.
+        f->item("mnuChap2")->trigger();
+        f->answerCheats(false);
+        f->item("mnuOrinMagic")->trigger();
+        QCOMPARE(shows, 3);
+        f->item("mnuOrinMagic")->trigger();
+        QCOMPARE(shows, 4);
+        QVERIFY(said.startsWith("Map\nWhile the message"));
+        QVERIFY(said.endsWith("\n1->GAME(17)\n1->GAME(19)\n1->GAME(21)\n1->GAME(23)\n10->GAME(18)\n"
+                              "20->GAME(20)\n30->GAME(22)\n40->GAME(24)\n"
+                              "Notice that the ''->'' sign is found near the key 1."));
+        f->item("mnuOrinMagic")->trigger();
+        QCOMPARE(shows, 4);
+        f->item("mnuLevel")->trigger();
+        QCOMPARE(shows, 5);
+        QVERIFY(said.startsWith("Map\nDo this just before"));
+        QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+        QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
     // The menu items keep their captions, access keys, shortcut and states.

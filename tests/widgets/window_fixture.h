@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -64,6 +65,16 @@ public:
     // The map frame's seven pictures, of which one shows at a time.
     static constexpr std::array<const char *, 7> pictures{
         "PicChap1", "PicChap2", "PicChap3", "PicChap4", "PicChap5", "PicBoss1", "PicBlank"};
+
+    // What a screen reader calls each of them.
+    inline static const QHash<QString, QString> pictureNames{
+        {"PicChap1", "Forest Frontier: map of chapter 1"},
+        {"PicChap2", "The Cave: map of chapter 2"},
+        {"PicChap3", "Forever Plain: map of chapter 3"},
+        {"PicChap4", "Into Kethmoor: map of chapter 4"},
+        {"PicChap5", "Return to Plain: map of chapter 5"},
+        {"PicBoss1", "Chapter 3 Boss: picture of the boss"},
+        {"PicBlank", "Map not selected"}};
 
     QStringList visiblePictures() const {
         QStringList shown;

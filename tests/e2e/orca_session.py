@@ -1,0 +1,192 @@
+"""Debian's screen reader, Orca, on a test desktop, speaking into a file.
+
+Orca runs in a private HOME whose settings say it has started before, with its
+default settings otherwise. It speaks through a speech-dispatcher of the test's
+own, whose one output module writes each utterance to a file instead of a sound
+card. Every process started here belongs to the desktop and ends with it.
+
+Orca allows one instance per user on the machine: tests that use this run one
+at a time.
+"""
+
+import json
+import os
+import shutil
+import stat
+import time
+
+from Xlib import X
+from Xlib.ext import xtest
+
+from harness import Failure, check, wait_until
+
+# Between the events of one key or chord, as a typist sends them: with a screen
+# reader running, Qt hands each key to it and re-posts it after the reply.
+KEY_GAP = 0.15
+
+UTTERANCE_END = "\x1e"
+
+SAY = """#!/bin/sh
+printf '%s %s\\036' "$(date +%s.%N)" "$1" >> "{log}"
+"""
+
+SPEECHD_CONF = """AudioOutputMethod "libao"
+LogLevel 3
+LogDir "{logdir}"
+AddModule "file" "sd_generic" "file.conf"
+DefaultModule file
+LanguageDefaultModule "en" "file"
+SymbolsPreproc "char"
+SymbolsPreprocFile "gender-neutral.dic"
+SymbolsPreprocFile "font-variants.dic"
+SymbolsPreprocFile "symbols.dic"
+SymbolsPreprocFile "emojis.dic"
+SymbolsPreprocFile "orca.dic"
+SymbolsPreprocFile "orca-chars.dic"
+"""
+
+# One utterance a call, whole: no splitting at punctuation.
+MODULE_CONF = """GenericExecuteSynth "{say} \\'$DATA\\'"
+GenericMaxChunkLength 100000
+GenericDelimiters "~"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "en" "MALE1" "x"
+"""
+
+
+class Utterance:
+    def __init__(self, when, words):
+        self.when, self.words = when, words
+
+    def __repr__(self):
+        return repr(self.words)
+
+
+class Orca:
+    """Orca on the desktop d, which must run the accessibility bus (a11y=True)."""
+
+    def __init__(self, desktop):
+        self.d = desktop
+        self.log = os.path.join(desktop.tmp, "speech.log")
+        self.keyboard = None
+        self.key_time = None  # when the last key went down
+
+    def __enter__(self):
+        d = self.d
+        conf = os.path.join(d.tmp, "speechd")
+        os.makedirs(os.path.join(conf, "modules"))
+        open(self.log, "w").close()
+        say = os.path.join(d.tmp, "say.sh")
+        with open(say, "w") as f:
+            f.write(SAY.format(log=self.log))
+        os.chmod(say, stat.S_IRWXU)
+        with open(os.path.join(conf, "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF.format(logdir=d.tmp))
+        with open(os.path.join(conf, "modules", "file.conf"), "w") as f:
+            f.write(MODULE_CONF.format(say=say))
+        # The module opens a sound output even when it never plays: libao's null one.
+        with open(os.path.join(d.home, ".libao"), "w") as f:
+            f.write("default_driver=null\n")
+        # Settings there: Orca takes this for a later start, with its defaults.
+        prefs = os.path.join(d.home, ".local", "share", "orca")
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump({"general": {}, "pronunciations": {}, "keybindings": {},
+                       "profiles": {"default": {"profile": ["Default", "default"],
+                                                "pronunciations": {}, "keybindings": {}}}}, f)
+        socket = os.path.join(d.runtime, "speech-dispatcher", "speechd.sock")
+        speechd = d._spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
+                            "--config-dir", conf], log="speechd.out")
+        wait_until(lambda: os.path.exists(socket) or speechd.poll() is not None, 20,
+                   "speech-dispatcher's socket")
+        check(speechd.poll() is None,
+              f"speech-dispatcher ended:\n{self._file('speech-dispatcher.log')}")
+        self.d.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
+        orca = d._spawn(["orca", "--debug-file", os.path.join(d.tmp, "orca-debug.out")],
+                        log="orca.out")
+        try:
+            self.wait_for(lambda u: u.words == "Screen reader on." or orca.poll() is not None,
+                          30, "Orca to start", since=0)
+        except Failure as error:
+            raise Failure(f"{error}\n{self._file('orca.out')}") from None
+        # One Orca per user: a second one ends at once.
+        check(orca.poll() is None, f"Orca ended with status {orca.returncode}:\n"
+                                   f"{self._file('orca.out')}")
+        self.keyboard = d.x
+        return self
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None and os.environ.get("QUORVANE_ORCA_DEBUG"):
+            # Orca's own account of the run, kept for a look at a failure.
+            shutil.copy(os.path.join(self.d.tmp, "orca-debug.out"),
+                        os.environ["QUORVANE_ORCA_DEBUG"])
+        return False
+
+    def _file(self, name):
+        try:
+            with open(os.path.join(self.d.tmp, name), errors="replace") as f:
+                return f.read()[-4000:]
+        except OSError:
+            return ""
+
+    # -- what was said --------------------------------------------------------
+
+    def said(self, since=0):
+        """Every utterance from the mark since on (see mark)."""
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            records = f.read().split(UTTERANCE_END)[:-1]
+        found = []
+        for record in records[since:]:
+            when, _, words = record.partition(" ")
+            found.append(Utterance(float(when), words))
+        return found
+
+    def mark(self):
+        """A mark for said(): the number of utterances so far."""
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read().count(UTTERANCE_END)
+
+    def wait_for(self, wanted, timeout, what, since):
+        """The first utterance after the mark since that wanted(utterance) accepts."""
+        try:
+            return wait_until(lambda: next((u for u in self.said(since) if wanted(u)), None),
+                              timeout, what)
+        except Failure as error:
+            raise Failure(f"{error}; Orca said {self.said(since)}") from None
+
+    def quiet(self, duration=1.0, timeout=20):
+        """Waits until nothing more has been said for duration seconds."""
+        deadline = time.monotonic() + timeout
+        count, since = self.mark(), time.monotonic()
+        while time.monotonic() - since < duration:
+            check(time.monotonic() < deadline, "Orca never fell quiet")
+            time.sleep(0.05)
+            now = self.mark()
+            if now != count:
+                count, since = now, time.monotonic()
+
+    # -- keys, as a person types them --------------------------------------------
+
+    def _code(self, name):
+        from Xlib import XK
+        code = self.keyboard.keysym_to_keycode(XK.string_to_keysym(name))
+        check(code, f"no key code for {name!r}")
+        return code
+
+    def chord(self, *names):
+        """Presses the keys in order and releases them in reverse, a typist's gap
+        between each event: chord("Alt_L", "e")."""
+        for name in names:
+            xtest.fake_input(self.keyboard, X.KeyPress, self._code(name))
+            self.keyboard.sync()
+            self.key_time = time.time()
+            time.sleep(KEY_GAP)
+        for name in reversed(names):
+            xtest.fake_input(self.keyboard, X.KeyRelease, self._code(name))
+            self.keyboard.sync()
+            time.sleep(KEY_GAP)
+
+    def type(self, *chords):
+        """Each argument a key or a tuple of keys held together."""
+        for keys in chords:
+            self.chord(*(keys if isinstance(keys, tuple) else (keys,)))
