@@ -5,8 +5,10 @@ Usage: debian_package.py BUILD_DIR
 
 Builds the package once into a scratch folder and unpacks it with `dpkg -x`,
 then checks:
-- contents: exactly what `cmake --install` puts under the prefix, each file at
-  its place, the executable and its private library stripped, the dependencies computed from the
+- contents: exactly what `cmake --install` puts under the prefix for the
+  program's files and the Debian-only ones (the components guide and debian),
+  each file at its place; a plain `cmake --install` puts no Debian-only file
+  anywhere, and the release notes (NEWS) and the licence instead; the executable and its private library stripped, the dependencies computed from the
   libraries the executable links plus the interface font and the toolkit's
   platform plugins;
 - lintian: no error and no warning at -EvIL +pedantic;
@@ -62,7 +64,10 @@ class Package:
     def __init__(self, build):
         self.scratch = tempfile.mkdtemp(prefix="quorvane-deb-")
         self.installed = os.path.join(self.scratch, "installed")
-        run("cmake", "--install", build, "--prefix", self.installed)
+        for component in ("guide", "debian"):
+            run("cmake", "--install", build, "--prefix", self.installed, "--component", component)
+        self.plain = os.path.join(self.scratch, "plain")
+        run("cmake", "--install", build, "--prefix", self.plain)
         out = os.path.join(self.scratch, "package")
         run("cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
             "-B", out, cwd=self.scratch)
@@ -108,6 +113,17 @@ def contents(build):
                                 f"{sorted(expected - packaged)}, extra {sorted(packaged - expected)}")
     for relative in PLACED:
         check(relative in packaged, f"no /{relative} in the package")
+    # Installed for any distribution: the program's files and the upstream notes,
+    # none of the Debian-only files.
+    plain = files_under(package.plain)
+    debian_only = {"share/lintian/overrides/quorvane-guide", "share/doc/quorvane-guide/copyright",
+                   "share/doc/quorvane-guide/changelog.gz"}
+    check(not plain & debian_only, f"a plain install has Debian-only files: {sorted(plain & debian_only)}")
+    expected_plain = ({f[len("usr/"):] for f in packaged} - debian_only) | {
+        "share/doc/quorvane-guide/NEWS", "share/doc/quorvane-guide/LICENSE"}
+    check(plain == expected_plain,
+          f"a plain install differs from the package but the Debian files: missing "
+          f"{sorted(expected_plain - plain)}, extra {sorted(plain - expected_plain)}")
     exe = package.path(EXECUTABLE)
     check(os.stat(exe).st_mode & 0o111 == 0o111, f"/{EXECUTABLE} is not executable by everyone")
     objects = []
@@ -189,6 +205,14 @@ def metadata(build):
     changelog = package.text(f"{DOC}/changelog.gz")
     check(changelog.startswith(f"quorvane-guide ({package.version}) "),
           f"the changelog's first entry is not version {package.version}")
+    # The release notes' first entry: this version, on the date the metainfo gives it.
+    with open(os.path.join(Package.of(build).plain, "share/doc/quorvane-guide/NEWS")) as f:
+        news = f.read()
+    release = re.search(r'<release version="([^"]+)" date="([^"]+)"', metainfo)
+    first = re.search(r"^(\S+) \((\d{4}-\d\d-\d\d)\)$", news, re.M)
+    check(first is not None and first.groups() == (package.version, release.group(2)),
+          f"NEWS's first entry {first and first.groups()} is not version {package.version} "
+          f"of {release.group(2)}")
     copyright_file = package.text(f"{DOC}/copyright")
     check(copyright_file.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
                                     "copyright-format/1.0/\n"), "copyright is not machine-readable")
