@@ -28,6 +28,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import Desktop, check, main, wait_for_main, wait_for_splash, wait_until  # noqa: E402
@@ -178,6 +179,18 @@ def metadata(build):
                    f'<release version="{package.version}" date="'):
         check(wanted in metainfo, f"the metainfo lacks {wanted}")
 
+    # A store page's needs: a colour for each scheme, the controls, the screen.
+    component = ET.fromstring(metainfo)
+    schemes = {c.get("scheme_preference"): c.text for c in component.findall("branding/color")
+               if c.get("type") == "primary"}
+    check(set(schemes) == {"light", "dark"} and all(re.fullmatch(r"#[0-9a-f]{6}", v)
+                                                   for v in schemes.values()),
+          f"branding colours {schemes}")
+    controls = {c.text for c in component.findall("supports/control")}
+    check(controls == {"keyboard", "pointing"}, f"supported controls {controls}")
+    lengths = display_lengths(metainfo)
+    check(set(lengths) == {"shortest", "longest"}, f"display lengths {lengths}")
+
     result = run("desktop-file-validate", package.path(DESKTOP_ENTRY))
     check(not result.stdout.strip(), f"desktop-file-validate:\n{result.stdout}")
     lines = package.text(DESKTOP_ENTRY).splitlines()
@@ -278,6 +291,13 @@ class StartupMessages:
         self.display.close()
 
 
+def display_lengths(metainfo):
+    """{side: logical pixels} of the metainfo's required display lengths."""
+    return {d.get("side", "shortest"): int(d.text)
+            for d in ET.fromstring(metainfo).findall("requires/display_length")
+            if d.get("compare") == "ge"}
+
+
 def installed_run(build):
     """The guide from the unpacked package shows its splash, without the icon, then
     its main window, which carries the installed icons and the entry's class, and
@@ -292,6 +312,14 @@ def installed_run(build):
         # openbox writes its own default icon into a window that has none.
         splash_icons = icon_images(d.cardinals(splash, "_NET_WM_ICON"))
         window = wait_for_main(d, app)
+        # The window with its frame fits the display the metainfo requires.
+        frame = d.geometry(d.frame_window(window))
+        lengths = display_lengths(package.text(METAINFO))
+        print(f"main window with its frame: {frame.width} x {frame.height}; required display "
+              f"lengths {lengths}")
+        check(min(frame.width, frame.height) <= lengths["shortest"]
+              and max(frame.width, frame.height) <= lengths["longest"],
+              f"the framed main window ({frame}) does not fit a display of {lengths}")
         check(d.prop(window, "WM_CLASS") == f'"quorvane-guide", "{APP_ID}"',
               f"WM_CLASS {d.prop(window, 'WM_CLASS')}")
         carried = icon_images(d.cardinals(window, "_NET_WM_ICON"))
