@@ -7,7 +7,9 @@ Copies the source tree (without version control or build trees, as a source
 release holds it) into two folders of different names, and in each configures
 a Release build, builds it and makes the package with cpack, under different
 umasks (022 and 002), time zones and locales, at different times. The two
-packages must be identical. With no git history and no SOURCE_DATE_EPOCH, every
+packages must be identical. RelWithDebInfo rather than Release: its debug
+information names the source and build folders, and the build ID that stays
+in the stripped binaries is hashed over it. With no git history and no SOURCE_DATE_EPOCH, every
 file in the package carries the release date (midnight UTC); run again with a
 packager's SOURCE_DATE_EPOCH, cpack gives the files that time instead.
 """
@@ -59,7 +61,7 @@ def build_package(source, folder, umask, extra_env):
     build = os.path.join(tree, "build")
     out = os.path.join(tree, "packages")
     started = time.monotonic()
-    configured = run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+    configured = run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                       "-DBUILD_TESTING=OFF"], env=env, umask=umask)
     run(["cmake", "--build", build, "--parallel", str(os.cpu_count() or 1)], env=env, umask=umask)
     run(["cpack", "-G", "DEB", "-B", out], cwd=build, env=env, umask=umask)
