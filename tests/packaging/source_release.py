@@ -11,9 +11,11 @@ file a file of the source tree with the same bytes, every file git tracks
 there (where the source is a checkout), and nothing of a build tree. Then it
 unpacks the release into a fresh folder, configures it with the tests on,
 builds it and runs CTest without the tests that need a display (label e2e)
-or build the source again (label release), with git out of reach (GIT_DIR
-pointing nowhere, and no git on PATH) and, where it runs as root, in a
-network namespace of its own (unshare -n), which has no network at all.
+or build the source again (label release), with git out of reach: no git on
+PATH and GIT_DIR pointing nowhere, and where it runs as root, in namespaces
+of its own (unshare): a network namespace, which has no network at all, and
+a mount namespace in which every git executable is covered by /dev/null, so
+that not even CMake's search of the system folders finds one.
 """
 import os
 import shutil
@@ -133,10 +135,16 @@ def main(argv):
                    GIT_CEILING_DIRECTORIES=fresh)
         offline = []
         if os.geteuid() == 0 and shutil.which("unshare"):
-            offline = ["unshare", "-n", "--"]
-            print("offline: unshare -n, a network namespace with no network")
+            gits = sorted({os.path.realpath(p) for p in (shutil.which("git"), "/usr/bin/git",
+                                                         "/bin/git", "/usr/local/bin/git")
+                           if p and os.path.isfile(p)})
+            covers = "".join(f"mount --bind /dev/null {g} && " for g in gits)
+            offline = ["unshare", "--net", "--mount", "--", "sh", "-c",
+                       f'set -e; {covers}exec "$@"', "sh"]
+            print("offline: unshare --net (no network) --mount (git covered: "
+                  f"{', '.join(gits) or 'none installed'})")
         else:
-            print("not root: built with the network there")
+            print("not root: built with the network there, and git only off PATH")
         if shutil.which("git", path=env["PATH"]):
             print("FAIL: git is still on the PATH given to the build")
             return 1
