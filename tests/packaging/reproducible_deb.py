@@ -3,6 +3,9 @@
 
 Usage: reproducible_deb.py SOURCE_DIR RELEASE_DATE [--skip REASON]
 
+The builds are of the program alone (-DBUILD_TESTING=OFF), and the test checks
+that they are: no Qt Test, nothing of the tests, benchmarks or tools.
+
 Copies the source tree (without version control or build trees, as a source
 release holds it) into two folders of different names, and in each configures
 a Release build, builds it and makes the package with cpack, under different
@@ -64,6 +67,14 @@ def build_package(source, folder, umask, extra_env):
     configured = run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                       "-DBUILD_TESTING=OFF"], env=env, umask=umask)
     run(["cmake", "--build", build, "--parallel", str(os.cpu_count() or 1)], env=env, umask=umask)
+    # -DBUILD_TESTING=OFF is a build of the program alone: no Qt Test, and
+    # nothing of the tests, the benchmarks or the tools.
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        if "Qt6Test_DIR" in f.read():
+            raise RuntimeError("a build without the tests looked for Qt's Test module")
+    extra = [d for d in ("tests", "bench", "tools") if os.path.exists(os.path.join(build, d))]
+    if extra:
+        raise RuntimeError(f"a build without the tests has {extra} in its tree")
     run(["cpack", "-G", "DEB", "-B", out], cwd=build, env=env, umask=umask)
     debs = [n for n in os.listdir(out) if n.endswith(".deb")]
     if len(debs) != 1:
@@ -133,7 +144,11 @@ def main(argv):
         made = []
         for folder, umask, env in BUILDS:
             os.makedirs(os.path.join(scratch, folder))
-            made.append(build_package(source, os.path.join(scratch, folder), umask, env))
+            try:
+                made.append(build_package(source, os.path.join(scratch, folder), umask, env))
+            except RuntimeError as error:
+                print(f"FAIL: {error}")
+                return 1
         (a, build_a, env_a), (b, _, _) = made
         for deb in (a, b):
             print(f"sha256 {sha256(deb)}  {os.path.relpath(deb, scratch)}")
