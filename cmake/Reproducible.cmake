@@ -70,10 +70,10 @@ message(STATUS "SOURCE_DATE_EPOCH: ${QUORVANE_SOURCE_DATE_EPOCH} (from ${_epoch_
 
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
                     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
-# Folders that `cmake --install` and CPack create get these modes, not the
-# umask's.
-set(QUORVANE_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+# Folders that `cmake --install` creates get these modes, not the umask's;
+# CPack installs through the same script, so the package's folders have them
+# too.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${QUORVANE_DIRECTORY_PERMISSIONS})
 unset(_epoch_from)
 unset(_release_days)
