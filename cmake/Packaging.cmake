@@ -43,15 +43,16 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 set(CPACK_SOURCE_GENERATOR "TXZ")
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")
 # Everything under the source folder but version control, build trees (this
-# one wherever it is, and build*/ and out/ as .gitignore has them), editor
-# files and Python's caches. The patterns are regular expressions matched
-# against absolute paths; CPack writes them into its configuration file as
-# they are, so they hold no backslash: a literal character is a class of one.
+# one wherever it is, and build*/ and out/ as .gitignore has them),
+# flatpak-builder's state, editor files and Python's caches. The patterns are
+# regular expressions matched against absolute paths; CPack writes them into
+# its configuration file as they are, so they hold no backslash: a literal
+# character is a class of one.
 string(REGEX REPLACE "([.+*?()$|])" "[\\1]" _source_re "${PROJECT_SOURCE_DIR}")
 string(REGEX REPLACE "([.+*?()$|])" "[\\1]" _binary_re "${PROJECT_BINARY_DIR}")
 set(CPACK_SOURCE_IGNORE_FILES
     "^${_binary_re}(/|$)"
-    "^${_source_re}/[.]git(/|$)"
+    "^${_source_re}/[.](git|flatpak-builder)(/|$)"
     "^${_source_re}/(build[^/]*|out)(/|$)"
     "/__pycache__(/|$)"
     "[.](swp|pyc|orig|rej)$"

@@ -13,15 +13,22 @@ address anywhere.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 FINISH_ARGS = ["--socket=wayland", "--socket=fallback-x11", "--share=ipc"]
 
 
 def main(manifest, app_id):
-    result = subprocess.run(["flatpak-builder", "--show-manifest", manifest],
-                            capture_output=True, text=True, timeout=60)
+    # flatpak-builder keeps its state (.flatpak-builder/) in the folder it runs in.
+    scratch = tempfile.mkdtemp(prefix="quorvane-flatpak-")
+    try:
+        result = subprocess.run(["flatpak-builder", "--show-manifest", os.path.abspath(manifest)],
+                                capture_output=True, text=True, timeout=60, cwd=scratch)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
     if result.returncode != 0:
         print(f"FAIL: flatpak-builder --show-manifest exited with {result.returncode}:\n"
               f"{result.stderr}")
