@@ -10,7 +10,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build-bench"
 rounds="${1:-10}"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DQUORVANE_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
     --target quorvane-guide guide_app bench_probe bench_bare_shape bench_inprocess \
     bench_bare_shape_mended bench_memory_direct >/dev/null

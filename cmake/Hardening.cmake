@@ -12,11 +12,14 @@ include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# The fortify level, which the hardening test also compiles its probe with.
+set(QUORVANE_FORTIFY_LEVEL 3)
+set(QUORVANE_FORTIFY_FLAGS "-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=${QUORVANE_FORTIFY_LEVEL}")
 set(_quorvane_release_type "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 add_compile_options(
     "$<${_quorvane_release_type}:-fstack-protector-strong>"
     "$<${_quorvane_release_type}:-U_FORTIFY_SOURCE>"
-    "$<${_quorvane_release_type}:-D_FORTIFY_SOURCE=3>"
+    "$<${_quorvane_release_type}:-D_FORTIFY_SOURCE=${QUORVANE_FORTIFY_LEVEL}>"
     "$<${_quorvane_release_type}:-fstack-clash-protection>"
     "$<${_quorvane_release_type}:-fcf-protection>")
 set(_quorvane_executable "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>")

@@ -1,8 +1,14 @@
 # A Debian package of the guide: `cpack -G DEB` in the build tree. It holds what
-# `cmake --install` puts in place, under /usr, with the executables and
-# libraries stripped, and depends on the packages of the libraries the
-# executable links, as dpkg-shlibdeps finds them, on the interface font and on
-# the toolkit's platform plugins.
+# `cmake --install` puts in place but the release notes, with the Debian-only
+# files (data/CMakeLists.txt), under /usr, with the executables and libraries
+# stripped, and depends on the packages of the libraries the executable links,
+# as dpkg-shlibdeps finds them, on the interface font and on the toolkit's
+# platform plugins. Two builds of one source give the same bytes
+# (cmake/Reproducible.cmake).
+#
+# The source release: `cpack --config CPackSourceConfig.cmake` makes
+# quorvane-guide-VERSION.tar.xz of the source tree alone, rooted at
+# quorvane-guide-VERSION/.
 set(CPACK_PACKAGE_NAME "quorvane-guide")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Quorvane Strategy Guide developers")
@@ -17,7 +23,6 @@ its entrance, exit, shops and treasures, beside a page of advice. A Cheats
 menu explains how to edit the game's lists by hand.
 .
 Everything it shows is built into the program; it reads and writes no files.")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_STRIP_FILES ON)
 
@@ -29,5 +34,30 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # display through its X11 platform plugin, which it loads at run time, so
 # dpkg-shlibdeps does not see it (the toolkit's package only recommends it).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
+
+# Generator-specific settings, and the file times, are given when cpack runs.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in
+               ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+
+set(CPACK_SOURCE_GENERATOR "TXZ")
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")
+# Everything under the source folder but version control, build trees (this
+# one wherever it is, and build*/ and out/ as .gitignore has them),
+# flatpak-builder's state, editor files and Python's caches. The patterns are
+# regular expressions matched against absolute paths; CPack writes them into
+# its configuration file as they are, so they hold no backslash: a literal
+# character is a class of one.
+string(REGEX REPLACE "([.+*?()$|])" "[\\1]" _source_re "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "([.+*?()$|])" "[\\1]" _binary_re "${PROJECT_BINARY_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+    "^${_binary_re}(/|$)"
+    "^${_source_re}/[.](git|flatpak-builder)(/|$)"
+    "^${_source_re}/(build[^/]*|out)(/|$)"
+    "/__pycache__(/|$)"
+    "[.](swp|pyc|orig|rej)$"
+    "~$")
+unset(_source_re)
+unset(_binary_re)
 
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are missing. As root
-# it uses apt-get; otherwise it names what is missing and stops.
+# Installs the Debian packages listed in packages/build.txt, run.txt and
+# test.txt that are missing. As root it uses apt-get; otherwise it names what
+# is missing and stops.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -10,7 +11,7 @@ while read -r pkg; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$pkg")
     fi
-done <"$here/packages.txt"
+done < <(cat "$here/packages/build.txt" "$here/packages/run.txt" "$here/packages/test.txt")
 
 if ((${#missing[@]} == 0)); then
     exit 0

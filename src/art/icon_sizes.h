@@ -2,14 +2,17 @@
 // without smoothing, so that every edge stays as sharp as in the original.
 #pragma once
 
+#include "identity/version.h"
+
 #include <QImage>
 
 #include <array>
 
 namespace art {
 
-// The sizes installed under the icon theme and carried by the main window.
-inline constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes installed under the icon theme and carried by the main window, set
+// in the top-level CMakeLists.txt.
+inline constexpr std::array kIconSizes = {QUORVANE_ICON_SIZES};
 
 // The icon at size x size pixels, ARGB32. Each icon pixel becomes a k x k
 // block for the largest whole k that fits (64, 128 and 256 are filled; 48

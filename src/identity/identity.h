@@ -12,7 +12,7 @@
 
 namespace identity {
 
-inline constexpr const char *applicationId = "org.quorvane.guide";
+inline constexpr const char *applicationId = QUORVANE_APPLICATION_ID;
 // The installed executable, and the instance half of WM_CLASS.
 inline constexpr const char *executable = "quorvane-guide";
 inline constexpr const char *windowInstance = executable;

@@ -5,8 +5,10 @@ Usage: debian_package.py BUILD_DIR
 
 Builds the package once into a scratch folder and unpacks it with `dpkg -x`,
 then checks:
-- contents: exactly what `cmake --install` puts under the prefix, each file at
-  its place, the executable and its private library stripped, the dependencies computed from the
+- contents: exactly what `cmake --install` puts under the prefix for the
+  program's files and the Debian-only ones (the components guide and debian),
+  each file at its place; a plain `cmake --install` puts no Debian-only file
+  anywhere, and the release notes (NEWS) and the licence instead; the executable and its private library stripped, the dependencies computed from the
   libraries the executable links plus the interface font and the toolkit's
   platform plugins;
 - lintian: no error and no warning at -EvIL +pedantic;
@@ -26,6 +28,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import Desktop, check, main, wait_for_main, wait_for_splash, wait_until  # noqa: E402
@@ -62,7 +65,10 @@ class Package:
     def __init__(self, build):
         self.scratch = tempfile.mkdtemp(prefix="quorvane-deb-")
         self.installed = os.path.join(self.scratch, "installed")
-        run("cmake", "--install", build, "--prefix", self.installed)
+        for component in ("guide", "debian"):
+            run("cmake", "--install", build, "--prefix", self.installed, "--component", component)
+        self.plain = os.path.join(self.scratch, "plain")
+        run("cmake", "--install", build, "--prefix", self.plain)
         out = os.path.join(self.scratch, "package")
         run("cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
             "-B", out, cwd=self.scratch)
@@ -108,6 +114,17 @@ def contents(build):
                                 f"{sorted(expected - packaged)}, extra {sorted(packaged - expected)}")
     for relative in PLACED:
         check(relative in packaged, f"no /{relative} in the package")
+    # Installed for any distribution: the program's files and the upstream notes,
+    # none of the Debian-only files.
+    plain = files_under(package.plain)
+    debian_only = {"share/lintian/overrides/quorvane-guide", "share/doc/quorvane-guide/copyright",
+                   "share/doc/quorvane-guide/changelog.gz"}
+    check(not plain & debian_only, f"a plain install has Debian-only files: {sorted(plain & debian_only)}")
+    expected_plain = ({f[len("usr/"):] for f in packaged} - debian_only) | {
+        "share/doc/quorvane-guide/NEWS", "share/doc/quorvane-guide/LICENSE"}
+    check(plain == expected_plain,
+          f"a plain install differs from the package but the Debian files: missing "
+          f"{sorted(expected_plain - plain)}, extra {sorted(plain - expected_plain)}")
     exe = package.path(EXECUTABLE)
     check(os.stat(exe).st_mode & 0o111 == 0o111, f"/{EXECUTABLE} is not executable by everyone")
     objects = []
@@ -162,6 +179,18 @@ def metadata(build):
                    f'<release version="{package.version}" date="'):
         check(wanted in metainfo, f"the metainfo lacks {wanted}")
 
+    # A store page's needs: a colour for each scheme, the controls, the screen.
+    component = ET.fromstring(metainfo)
+    schemes = {c.get("scheme_preference"): c.text for c in component.findall("branding/color")
+               if c.get("type") == "primary"}
+    check(set(schemes) == {"light", "dark"} and all(re.fullmatch(r"#[0-9a-f]{6}", v)
+                                                   for v in schemes.values()),
+          f"branding colours {schemes}")
+    controls = {c.text for c in component.findall("supports/control")}
+    check(controls == {"keyboard", "pointing"}, f"supported controls {controls}")
+    lengths = display_lengths(metainfo)
+    check(set(lengths) == {"shortest", "longest"}, f"display lengths {lengths}")
+
     result = run("desktop-file-validate", package.path(DESKTOP_ENTRY))
     check(not result.stdout.strip(), f"desktop-file-validate:\n{result.stdout}")
     lines = package.text(DESKTOP_ENTRY).splitlines()
@@ -189,6 +218,14 @@ def metadata(build):
     changelog = package.text(f"{DOC}/changelog.gz")
     check(changelog.startswith(f"quorvane-guide ({package.version}) "),
           f"the changelog's first entry is not version {package.version}")
+    # The release notes' first entry: this version, on the date the metainfo gives it.
+    with open(os.path.join(Package.of(build).plain, "share/doc/quorvane-guide/NEWS")) as f:
+        news = f.read()
+    release = re.search(r'<release version="([^"]+)" date="([^"]+)"', metainfo)
+    first = re.search(r"^(\S+) \((\d{4}-\d\d-\d\d)\)$", news, re.M)
+    check(first is not None and first.groups() == (package.version, release.group(2)),
+          f"NEWS's first entry {first and first.groups()} is not version {package.version} "
+          f"of {release.group(2)}")
     copyright_file = package.text(f"{DOC}/copyright")
     check(copyright_file.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
                                     "copyright-format/1.0/\n"), "copyright is not machine-readable")
@@ -254,6 +291,13 @@ class StartupMessages:
         self.display.close()
 
 
+def display_lengths(metainfo):
+    """{side: logical pixels} of the metainfo's required display lengths."""
+    return {d.get("side", "shortest"): int(d.text)
+            for d in ET.fromstring(metainfo).findall("requires/display_length")
+            if d.get("compare") == "ge"}
+
+
 def installed_run(build):
     """The guide from the unpacked package shows its splash, without the icon, then
     its main window, which carries the installed icons and the entry's class, and
@@ -268,6 +312,14 @@ def installed_run(build):
         # openbox writes its own default icon into a window that has none.
         splash_icons = icon_images(d.cardinals(splash, "_NET_WM_ICON"))
         window = wait_for_main(d, app)
+        # The window with its frame fits the display the metainfo requires.
+        frame = d.geometry(d.frame_window(window))
+        lengths = display_lengths(package.text(METAINFO))
+        print(f"main window with its frame: {frame.width} x {frame.height}; required display "
+              f"lengths {lengths}")
+        check(min(frame.width, frame.height) <= lengths["shortest"]
+              and max(frame.width, frame.height) <= lengths["longest"],
+              f"the framed main window ({frame}) does not fit a display of {lengths}")
         check(d.prop(window, "WM_CLASS") == f'"quorvane-guide", "{APP_ID}"',
               f"WM_CLASS {d.prop(window, 'WM_CLASS')}")
         carried = icon_images(d.cardinals(window, "_NET_WM_ICON"))

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""The source release: one .tar.xz of the source alone that builds and passes
+the tests that need no display, offline and without git.
+
+Usage: source_release.py BUILD_DIR SOURCE_DIR VERSION [--skip REASON]
+
+Makes the release with `cpack --config BUILD_DIR/CPackSourceConfig.cmake`
+into a scratch folder and checks it: exactly one file,
+quorvane-guide-VERSION.tar.xz, every entry under quorvane-guide-VERSION/, each
+file a file of the source tree with the same bytes, every file git tracks
+there (where the source is a checkout), and nothing of a build tree. Then it
+unpacks the release into a fresh folder, configures it with the tests on,
+builds it and runs CTest without the tests that need a display (label e2e)
+or build the source again (label release), with git out of reach: no git on
+PATH and GIT_DIR pointing nowhere, and where it runs as root, in namespaces
+of its own (unshare): a network namespace, which has no network at all, and
+a mount namespace in which every git executable is covered by /dev/null, so
+that not even CMake's search of the system folders finds one.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+
+SKIP = 77
+
+
+def run(argv, timeout=1200, **kw):
+    started = time.monotonic()
+    result = subprocess.run(argv, capture_output=True, text=True, timeout=timeout, **kw)
+    if result.returncode != 0:
+        raise RuntimeError(f"{' '.join(argv)} exited with {result.returncode}:\n"
+                           f"{result.stdout[-4000:]}{result.stderr[-3000:]}")
+    return result.stdout, time.monotonic() - started
+
+
+def tracked_files(source):
+    """The files git tracks in the source, or None where it is no checkout."""
+    if not shutil.which("git"):
+        return None
+    result = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True)
+    if result.returncode != 0:
+        return None
+    return {name for name in result.stdout.decode().split("\0") if name}
+
+
+def path_without_git(scratch):
+    """A PATH on which git is not: the folders of the current PATH that hold no git,
+    and a folder of links to everything else in those that do."""
+    links = os.path.join(scratch, "bin-without-git")
+    os.makedirs(links)
+    folders = []
+    for folder in os.environ.get("PATH", "/usr/bin:/bin").split(os.pathsep):
+        if not folder or not os.path.isdir(folder):
+            continue
+        if not os.path.exists(os.path.join(folder, "git")):
+            folders.append(folder)
+            continue
+        for name in os.listdir(folder):
+            if name != "git" and not os.path.lexists(os.path.join(links, name)):
+                os.symlink(os.path.join(folder, name), os.path.join(links, name))
+    return os.pathsep.join([links] + folders)
+
+
+def check_archive(path, source, version):
+    top = f"quorvane-guide-{version}"
+    failures = []
+    with tarfile.open(path) as tar:
+        members = tar.getmembers()
+        files = {}
+        for m in members:
+            if m.name != top and not m.name.startswith(top + "/"):
+                failures.append(f"{m.name} is not under {top}/")
+                continue
+            if m.isfile():
+                files[m.name[len(top) + 1:]] = tar.extractfile(m).read()
+    for name, data in sorted(files.items()):
+        here = os.path.join(source, name)
+        if not os.path.isfile(here):
+            failures.append(f"{name} is not a file of the source tree")
+            continue
+        with open(here, "rb") as f:
+            if f.read() != data:
+                failures.append(f"{name} differs from the source tree's")
+        parts = name.split("/")
+        if parts[0].startswith("build") or "CMakeCache.txt" in parts or name.endswith(".deb") \
+                or ".git" in parts or "__pycache__" in parts:
+            failures.append(f"{name} does not belong in a source release")
+    tracked = tracked_files(source)
+    if tracked is not None:
+        for name in sorted(tracked - set(files)):
+            if os.path.isfile(os.path.join(source, name)):
+                failures.append(f"{name} is tracked by git but not in the release")
+    for needed in ("CMakeLists.txt", "LICENSE", "README.md", ".clang-format", "tests/require.py"):
+        if needed not in files:
+            failures.append(f"the release has no {needed}")
+    return len(members), sum(len(d) for d in files.values()), failures
+
+
+def main(argv):
+    if "--skip" in argv:
+        print("skipped:", " ".join(argv[argv.index("--skip") + 1:]))
+        return SKIP
+    build, source, version = (os.path.abspath(argv[0]), os.path.abspath(argv[1]), argv[2])
+    scratch = tempfile.mkdtemp(prefix="quorvane-source-")
+    try:
+        out = os.path.join(scratch, "release")
+        run(["cpack", "--config", os.path.join(build, "CPackSourceConfig.cmake"), "-B", out],
+            cwd=scratch)
+        made = sorted(n for n in os.listdir(out) if os.path.isfile(os.path.join(out, n)))
+        expected = f"quorvane-guide-{version}.tar.xz"
+        if made != [expected]:
+            print(f"FAIL: cpack made {made}, not [{expected!r}]")
+            return 1
+        archive = os.path.join(out, expected)
+        entries, unpacked, failures = check_archive(archive, source, version)
+        print(f"{expected}: {os.path.getsize(archive)} bytes, {entries} entries, "
+              f"{unpacked} bytes of files")
+        if failures:
+            print("FAIL:\n  " + "\n  ".join(failures[:40]))
+            return 1
+
+        fresh = os.path.join(scratch, "fresh")
+        os.makedirs(fresh)
+        with tarfile.open(archive) as tar:
+            tar.extractall(fresh, filter="tar") if hasattr(tarfile, "tar_filter") \
+                else tar.extractall(fresh)
+        tree = os.path.join(fresh, f"quorvane-guide-{version}")
+        tree_build = os.path.join(tree, "build")
+        env = {k: v for k, v in os.environ.items() if k not in ("SOURCE_DATE_EPOCH",)}
+        env.update(PATH=path_without_git(scratch), GIT_DIR=os.path.join(scratch, "no-git"),
+                   GIT_CEILING_DIRECTORIES=fresh)
+        offline = []
+        if os.geteuid() == 0 and shutil.which("unshare"):
+            gits = sorted({os.path.realpath(p) for p in (shutil.which("git"), "/usr/bin/git",
+                                                         "/bin/git", "/usr/local/bin/git")
+                           if p and os.path.isfile(p)})
+            covers = "".join(f"mount --bind /dev/null {g} && " for g in gits)
+            offline = ["unshare", "--net", "--mount", "--", "sh", "-c",
+                       f'set -e; {covers}exec "$@"', "sh"]
+            print("offline: unshare --net (no network) --mount (git covered: "
+                  f"{', '.join(gits) or 'none installed'})")
+        else:
+            print("not root: built with the network there, and git only off PATH")
+        if shutil.which("git", path=env["PATH"]):
+            print("FAIL: git is still on the PATH given to the build")
+            return 1
+        jobs = str(os.cpu_count() or 1)
+        configured, seconds = run(offline + ["cmake", "-S", tree, "-B", tree_build,
+                                             "-DBUILD_TESTING=ON"], env=env)
+        print(f"configured in {seconds:.0f} s:", next(
+            (line for line in configured.splitlines() if "SOURCE_DATE_EPOCH" in line), ""))
+        _, seconds = run(offline + ["cmake", "--build", tree_build, "--parallel", jobs], env=env)
+        print(f"built in {seconds:.0f} s")
+        tested, seconds = run(offline + ["ctest", "--test-dir", tree_build, "-LE", "e2e|release",
+                                         "--output-on-failure", "--parallel", jobs,
+                                         "--timeout", "600"], env=env)
+        lines = tested.splitlines()
+        start = next((i for i, line in enumerate(lines) if "tests passed" in line), len(lines))
+        print(f"CTest in {seconds:.0f} s, in the unpacked release:")
+        print("\n".join(line for line in lines if " Test " in line))
+        print("\n".join(lines[start:start + 3]))
+        return 0
+    except RuntimeError as error:
+        print(f"FAIL: {error}")
+        return 1
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        sys.exit(__doc__.strip().splitlines()[2])
+    sys.exit(main(sys.argv[1:]))
