@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -120,6 +121,14 @@ void place(QWidget *window, FrameExtents frame, const xcb_screen_t *x11) {
     // client area's own offset.
     if (client != window->geometry().topLeft())
         window->move(window->pos() + (client - window->geometry().topLeft()));
+    // A hidden window's move stays with the widget until it shows, and the
+    // toolkit may then map the native window without it: where it was created
+    // and with no position in WM_NORMAL_HINTS, so that the window manager
+    // places it by its own policy. Handing the position to the native window
+    // now puts it in the hints (as the program's position) and on the X server
+    // before the first map.
+    if (QWindow *native = window->windowHandle(); native && !window->isVisible())
+        native->setGeometry(window->geometry());
 }
 
 // Whether the window's client area is already within a device pixel of where
@@ -140,8 +149,11 @@ bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c
 // Follows the window manager's frame of one window: each time it reports the
 // frame, the window is placed again unless it is centred by that frame to a
 // device pixel already (the toolkit's rounding at a ratio such as 1.5 may put
-// it half a logical pixel off). It ends with the window, or a while after the
-// window is first shown.
+// it half a logical pixel off). Just before the first show it looks again
+// whether the window manager still runs: one that has gone since (it exited
+// while the splash showed) draws no frame, and the window is centred by its
+// client area. It ends with the window, or a while after the window is first
+// shown.
 class FrameFollower final : public QObject, public QAbstractNativeEventFilter {
 public:
     FrameFollower(QWidget *window, xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t id,
@@ -175,6 +187,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == m_window && event->type() == QEvent::Show && !m_ending) {
+            // The show event comes before the native window is mapped.
+            if (!windowManagerRuns(m_connection, m_screen->root))
+                place(m_window, {}, m_screen);
             m_ending = true;
             QTimer::singleShot(kFollowAfterShowMs, this, &QObject::deleteLater);
         }
@@ -206,6 +221,7 @@ void centreOnScreen(QWidget *window) {
         return;
     }
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    new FrameFollower(window, c, screen, id, extents);
     if (const std::optional<FrameExtents> frame = readExtents(c, id, extents)) {
         place(window, *frame, screen);
         return;
@@ -213,7 +229,6 @@ void centreOnScreen(QWidget *window) {
 
     // The best estimate until the window manager answers: no frame at all.
     place(window, {}, screen);
-    new FrameFollower(window, c, screen, id, extents);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;

@@ -164,8 +164,11 @@ class Desktop:
     has. a11y: True also starts at-spi's accessibility bus and has Qt programs show
     their widget tree on it."""
 
-    def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False):
+    def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False,
+                 openbox_center=True, monitors=None, depth=24):
         self.width, self.height = width, height
+        self.depth = depth  # 8 gives a PseudoColor screen
+        self._init_placement(openbox_center, monitors)
         self.wm = wm
         self.use_dbus = dbus
         self.use_a11y = a11y
@@ -195,6 +198,7 @@ class Desktop:
     def __enter__(self):
         try:
             self._start_x()
+            self._start_monitors()
             self._start_dbus()
             self._start_a11y()
             self._start_wm()
@@ -221,7 +225,7 @@ class Desktop:
     def _start_x(self):
         read_fd, write_fd = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                     f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
                     log="xvfb.log", pass_fds=(write_fd,))
         os.close(write_fd)
         data = b""
@@ -283,6 +287,7 @@ class Desktop:
         if wm is None:
             return  # a bare X session: nothing manages or frames the windows
         argv, settings = WINDOW_MANAGERS[wm]
+        settings = {**settings, **self._placement_settings(wm)}
         for path, text in settings.items():
             os.makedirs(os.path.dirname(os.path.join(self.home, path)), exist_ok=True)
             with open(os.path.join(self.home, path), "w") as f:
@@ -310,6 +315,65 @@ class Desktop:
                 break
             check(time.monotonic() < deadline, f"{wm} never managed a window")
         wait_until(lambda: not self.client_list(), 20, "the probe window to go")
+
+    # -- placement: openbox's own centring, RandR monitors --------------------
+    #
+    # openbox_center=False runs openbox with <center>no</center>: a window that
+    # asks for no position is then put at the top-left of the free area, so only
+    # the program's own placement centres it. monitors, a list of (width, height,
+    # x, y) with the primary one first or marked by primary=index, splits the X
+    # screen into RandR 1.5 monitors (xrandr --setmonitor); the screen is then
+    # their bounding box. Xvfb runs with -noreset, which keeps them.
+
+    def _init_placement(self, openbox_center, monitors, primary=0):
+        self.openbox_center = openbox_center
+        self.monitors = None
+        self.primary_monitor = None
+        if monitors:
+            if isinstance(monitors, dict):
+                primary, monitors = monitors["primary"], monitors["monitors"]
+            self.monitors = [tuple(m) for m in monitors]
+            self.primary_monitor = self.monitors[primary]
+            self.width = max(x + w for w, h, x, y in self.monitors)
+            self.height = max(y + h for w, h, x, y in self.monitors)
+
+    def _placement_settings(self, wm):
+        if wm != "openbox" or self.openbox_center:
+            return {}
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            rc = f.read()
+        check("<center>yes</center>" in rc, "openbox's rc.xml has no <center>yes</center>")
+        return {".config/openbox/rc.xml": rc.replace("<center>yes</center>",
+                                                     "<center>no</center>", 1)}
+
+    def _start_monitors(self):
+        if not self.monitors:
+            return
+        # The first monitor takes over the screen's one output, whose own monitor
+        # would otherwise span the whole screen beside them.
+        for n, (w, h, x, y) in enumerate(self.monitors):
+            name = ("*" if (w, h, x, y) == self.primary_monitor else "") + f"m{n}"
+            mm = f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}"
+            self.run("xrandr", "--setmonitor", name, mm, "screen" if n == 0 else "none")
+        listed = self.run("xrandr", "--listmonitors")
+        check(listed.startswith(f"Monitors: {len(self.monitors)}\n"),
+              f"the X server did not take the monitors:\n{listed}")
+
+    def kill_wm(self):
+        """Kills the window manager at once (SIGKILL), as a crash of it would; the
+        windows it framed stay where they are, back on the root."""
+        argv = WINDOW_MANAGERS[self.wm][0]
+        wm = next(p for p in self.procs if p.args == argv)
+        os.killpg(wm.pid, signal.SIGKILL)
+        wm.wait()
+
+    def primary_area(self):
+        """x, y, width, height of the primary monitor: the whole screen where the
+        screen is not split."""
+        if self.primary_monitor is None:
+            return 0, 0, self.width, self.height
+        w, h, x, y = self.primary_monitor
+        return x, y, w, h
 
     def launch(self, executable, wrapper=(), name="app", args=(), env=None):
         """Starts the program; env adds variables to the desktop's environment."""
