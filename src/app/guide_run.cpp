@@ -2,6 +2,7 @@
 // loads it once the splash is on the screen and calls its one entry point.
 #include "describe.h"
 #include "frm_intro.h"
+#include "handover.h"
 #include "launcher/start_up.h"
 #include "main_window.h"
 
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 
@@ -35,25 +35,13 @@ void keepFromStartingSessionBus() {
 }
 
 // The launcher's splash is on the screen already. The main window is built,
-// hidden, while it shows; Timewait fires 2000 ms after the splash window was
-// created, however long the toolkit took to load, and its step unloads the
-// splash and shows the main window.
+// hidden, while it shows, and the hand-over shows it in the splash's place.
 void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
     using namespace std::chrono;
     FrmMain *main = app::buildMainWindow();
-    const steady_clock::time_point created{nanoseconds(startUp.splashCreatedNs)};
-    const auto left =
-        ceil<milliseconds>(created + milliseconds(FrmIntro::kWaitMs) - steady_clock::now());
-    auto *timewait = new QTimer(main);
-    timewait->setObjectName("Timewait");
-    timewait->setTimerType(Qt::PreciseTimer);
-    timewait->setSingleShot(true);
-    QObject::connect(timewait, &QTimer::timeout, main, [startUp, main, timewait] {
-        startUp.unloadSplash(startUp.splash);
-        timewait->deleteLater(); // the timer goes with the splash
-        main->show();
-    });
-    timewait->start(std::max(milliseconds(0), left));
+    app::startTimewait(
+        main, steady_clock::time_point(nanoseconds(startUp.splashCreatedNs)),
+        [startUp] { startUp.unloadSplash(startUp.splash); }, [main] { return main; });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "centre.h"
 #include "x11.h"
+#include "x11/plumbing.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -14,9 +15,7 @@
 #include <QWindow>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -29,21 +28,13 @@ namespace {
 // enough that a window the user has started to drag is left alone.
 constexpr int kFollowAfterShowMs = 3000;
 
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name) {
-    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+using x11::internAtom;
+using x11::Reply;
 
 // Reads the first count 32-bit values of a property; false when it is not set.
 bool readCardinals(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, uint32_t *out,
                    int count) {
-    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, w, property, XCB_ATOM_ANY, 0, static_cast<uint32_t>(count)),
         nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < count * 4)
@@ -63,7 +54,7 @@ std::optional<FrameExtents> readExtents(xcb_connection_t *c, xcb_window_t w, xcb
 // on the root, and that window names itself; a name left behind by one that
 // has gone points at nothing.
 bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root) {
-    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
     uint32_t child = 0, self = 0;
     return readCardinals(c, root, check, &child, 1) && readCardinals(c, child, check, &self, 1) &&
            self == child;
@@ -72,7 +63,7 @@ bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root) {
 // The X screen a window was created on: with two X screens it need not be the
 // first.
 const xcb_screen_t *screenOf(xcb_connection_t *c, xcb_window_t w) {
-    XcbReply<xcb_get_geometry_reply_t> geometry(
+    Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
     if (!geometry)
         return nullptr;
@@ -135,7 +126,7 @@ void place(QWidget *window, FrameExtents frame, const xcb_screen_t *x11) {
 // the given frame centres it, as the X server has it.
 bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
                   const xcb_screen_t *x11, xcb_window_t id) {
-    XcbReply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
+    Reply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, id, x11->root, 0, 0), nullptr));
     if (!now)
         return false;
@@ -220,7 +211,7 @@ void centreOnScreen(QWidget *window) {
         place(window, {}, screen); // the client area is the whole window
         return;
     }
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
     new FrameFollower(window, c, screen, id, extents);
     if (const std::optional<FrameExtents> frame = readExtents(c, id, extents)) {
         place(window, *frame, screen);
@@ -233,7 +224,7 @@ void centreOnScreen(QWidget *window) {
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&request));

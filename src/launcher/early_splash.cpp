@@ -3,9 +3,12 @@
 #include "art/splash_pixels.h"
 #include "centre/centre.h"
 #include "identity/identity.h"
+#include "x11/plumbing.h"
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -80,22 +83,12 @@ int xftDpi(std::string_view resources) {
     return 0;
 }
 
-template <typename T> struct Reply {
-    T *reply;
-    explicit Reply(T *r) : reply(r) {}
-    ~Reply() { std::free(reply); }
-    Reply(const Reply &) = delete;
-    Reply &operator=(const Reply &) = delete;
-    T *operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
-
-const xcb_visualtype_t *rootVisual(const xcb_screen_t *screen) {
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+const xcb_visualtype_t *rootVisual(const xcb_screen_t &screen) {
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
          xcb_depth_next(&depths))
         for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
              xcb_visualtype_next(&visuals))
-            if (visuals.data->visual_id == screen->root_visual)
+            if (visuals.data->visual_id == screen.root_visual)
                 return visuals.data;
     return nullptr;
 }
@@ -139,9 +132,121 @@ enum Atom {
     WmDeleteWindow,
     AtomCount
 };
-constexpr const char *kAtomNames[AtomCount] = {
-    "UTF8_STRING", "_NET_WM_NAME",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH",
-    "_NET_WM_PID", "_MOTIF_WM_HINTS", "WM_PROTOCOLS",        "WM_DELETE_WINDOW"};
+constexpr std::array<const char *, AtomCount> kAtomNames = {
+    "UTF8_STRING", "_NET_WM_NAME",        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_PID", x11::motif::kAtomName, "WM_PROTOCOLS",        "WM_DELETE_WINDOW"};
+using Atoms = std::array<xcb_atom_t, AtomCount>;
+
+// -- the steps of EarlySplash::show, in their order ------------------------------
+
+// The screen the display name picks (DISPLAY=:0.1 is the second), or null.
+const xcb_screen_t *screenAt(const xcb_setup_t *setup, int screenNumber) {
+    auto screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    return screens.rem ? screens.data : nullptr;
+}
+
+// The picture is put up as it is on a 24-bit true-colour screen, the kind the
+// toolkit draws on too; anything else is left to the toolkit.
+bool drawsAsTheToolkitDoes(const xcb_setup_t *setup, const xcb_screen_t &screen) {
+    const xcb_visualtype_t *visual = rootVisual(screen);
+    return visual && screen.root_depth == 24 && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+           visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
+           visual->blue_mask == 0xff && bitsPerPixel(setup, 24) == 32;
+}
+
+// The splash picture, rows 0 to 236, into a new pixmap on the server.
+xcb_pixmap_t uploadPicture(xcb_connection_t *c, const xcb_setup_t *setup, xcb_window_t root) {
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, root, kWidth, kHeight);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    const std::vector<uint8_t> pixels =
+        splashPixels(setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
+    // In bands of rows that each fit in one request.
+    const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * 4;
+    const int bandRows = static_cast<int>((setup->maximum_request_length * 4u - 24u) / rowBytes);
+    for (int y = 0; y < kHeight; y += bandRows) {
+        const int rows = std::min(bandRows, kHeight - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, kWidth, static_cast<uint16_t>(rows),
+                      0, static_cast<int16_t>(y), 0, 24, static_cast<uint32_t>(rows * rowBytes),
+                      pixels.data() + y * rowBytes);
+    }
+    xcb_free_gc(c, gc);
+    return pixmap;
+}
+
+// Centred on the whole screen by its outer size, which is its own: it has no
+// border. The launcher shows it only at a scale of 1.
+centre::PixelPoint centredOn(const xcb_screen_t &screen) {
+    return centre::centredClientTopLeft(screen.width_in_pixels, screen.height_in_pixels, kWidth,
+                                        kHeight, {}, 1.0);
+}
+
+// The window, not yet mapped, with the picture as its background. No event
+// mask: the splash selects no input at all.
+xcb_window_t createWindow(xcb_connection_t *c, const xcb_screen_t &screen, xcb_pixmap_t picture,
+                          centre::PixelPoint at) {
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t values[] = {picture};
+    xcb_create_window(c, 24, window, screen.root, static_cast<int16_t>(at.x),
+                      static_cast<int16_t>(at.y), kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen.root_visual, XCB_CW_BACK_PIXMAP, values);
+    return window;
+}
+
+// The server's resource database (RESOURCE_MANAGER on the root window).
+xcb_get_property_cookie_t askForResources(xcb_connection_t *c, xcb_window_t root) {
+    return xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+}
+
+// Whether the resources scale the toolkit's windows: an Xft.dpi other than 96.
+bool resourcesScaleTheToolkit(xcb_connection_t *c, xcb_get_property_cookie_t asked) {
+    const x11::Reply<xcb_get_property_reply_t> resources(xcb_get_property_reply(c, asked, nullptr));
+    if (!resources)
+        return false;
+    const int dpi = xftDpi(
+        std::string_view(static_cast<const char *>(xcb_get_property_value(resources.get())),
+                         static_cast<std::size_t>(xcb_get_property_value_length(resources.get()))));
+    return dpi != 0 && dpi != 96;
+}
+
+// Names, class, type, hints and owner: what window managers and desktops read.
+void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, centre::PixelPoint at,
+                     const char *argv0) {
+    auto put = [c, w](xcb_atom_t property, xcb_atom_t type, uint8_t format, std::size_t count,
+                      const void *data) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, format,
+                            static_cast<uint32_t>(count), data);
+    };
+    put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, kTitle.size(), kTitle.data());
+    put(atoms[NetWmName], atoms[Utf8String], 8, kTitle.size(), kTitle.data());
+    const std::string wmClass = windowClass(argv0);
+    put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
+    // Splash type: no title bar, no taskbar button.
+    put(atoms[NetWmWindowType], XCB_ATOM_ATOM, 32, 1, &atoms[NetWmWindowTypeSplash]);
+    // No decorations, for window managers that go by these hints alone.
+    put(atoms[MotifWmHints], atoms[MotifWmHints], 32, x11::motif::kNoDecorations.size(),
+        x11::motif::kNoDecorations.data());
+    // Neither moved nor resized: placed where asked, one fixed size.
+    uint32_t sizeHints[18] = {};
+    sizeHints[0] = 1 /* USPosition */ | 2 /* USSize */ | 16 /* PMinSize */ | 32 /* PMaxSize */;
+    sizeHints[1] = static_cast<uint32_t>(at.x), sizeHints[2] = static_cast<uint32_t>(at.y);
+    sizeHints[3] = sizeHints[5] = sizeHints[7] = kWidth;
+    sizeHints[4] = sizeHints[6] = sizeHints[8] = kHeight;
+    put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
+    const uint32_t wmHints[9] = {1 /* InputHint */ | 2 /* StateHint */, 1, 1 /* Normal */};
+    put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
+    // A close request comes as a message that nobody reads: it changes nothing.
+    // Without the protocol a window manager would end the connection instead.
+    put(atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &atoms[WmDeleteWindow]);
+    const uint32_t pid = static_cast<uint32_t>(getpid());
+    put(atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        put(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
+}
 
 } // namespace
 
@@ -159,119 +264,28 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
         xcb_disconnect(c);
         return Outcome::NoServer;
     }
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    auto screens = xcb_setup_roots_iterator(setup);
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    const xcb_screen_t *screen = screens.data;
-    const xcb_visualtype_t *visual = screen ? rootVisual(screen) : nullptr;
-    // The picture is put up as it is on a 24-bit true-colour screen, the kind
-    // the toolkit draws on too; anything else is left to the toolkit.
-    if (!visual || screen->root_depth != 24 || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR ||
-        visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff ||
-        bitsPerPixel(setup, 24) != 32) {
-        xcb_disconnect(c);
-        return Outcome::NotSuitable;
-    }
-
     std::unique_ptr<EarlySplash> made(new EarlySplash);
-    made->m_x = c;
+    made->m_x = c; // from here on, whatever is made goes with `made` unless it is shown
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const xcb_screen_t *screen = screenAt(setup, screenNumber);
+    if (!screen || !drawsAsTheToolkitDoes(setup, *screen))
+        return Outcome::NotSuitable;
 
-    // Everything goes out in one go, answered by one round trip: the picture
-    // into a pixmap on the server, the window (not yet mapped) with that pixmap
-    // as its background, the atoms, and the resources that could scale the
-    // toolkit's windows.
-    const xcb_window_t root = screen->root;
-    made->m_pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, 24, made->m_pixmap, root, kWidth, kHeight);
-    const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, made->m_pixmap, 0, nullptr);
-    const std::vector<uint8_t> pixels =
-        splashPixels(setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
-    // In bands of rows that each fit in one request.
-    const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * 4;
-    const int bandRows = static_cast<int>((setup->maximum_request_length * 4u - 24u) / rowBytes);
-    for (int y = 0; y < kHeight; y += bandRows) {
-        const int rows = std::min(bandRows, kHeight - y);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, made->m_pixmap, gc, kWidth,
-                      static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
-                      static_cast<uint32_t>(rows * rowBytes), pixels.data() + y * rowBytes);
-    }
-    xcb_free_gc(c, gc);
-
-    // Centred on the whole screen by its outer size, which is its own: it has
-    // no border. The launcher shows it only at a scale of 1.
-    const centre::PixelPoint at = centre::centredClientTopLeft(
-        screen->width_in_pixels, screen->height_in_pixels, kWidth, kHeight, {}, 1.0);
-    const int left = at.x;
-    const int top = at.y;
-
-    made->m_window = xcb_generate_id(c);
-    // No event mask: the splash selects no input at all.
-    const uint32_t values[] = {made->m_pixmap};
-    xcb_create_window(c, 24, made->m_window, root, static_cast<int16_t>(left),
-                      static_cast<int16_t>(top), kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXMAP, values);
-
-    xcb_intern_atom_cookie_t cookies[AtomCount];
-    for (int n = 0; n < AtomCount; ++n)
-        cookies[n] =
-            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[n])), kAtomNames[n]);
-    const xcb_get_property_cookie_t resourcesCookie =
-        xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+    // Everything goes out in one go, answered by one round trip: the picture,
+    // the window with it as its background, the atoms, and the resources that
+    // could scale the toolkit's windows.
+    made->m_pixmap = uploadPicture(c, setup, screen->root);
+    const centre::PixelPoint at = centredOn(*screen);
+    made->m_window = createWindow(c, *screen, made->m_pixmap, at);
+    x11::PendingAtoms<AtomCount> pendingAtoms(c, kAtomNames);
+    const xcb_get_property_cookie_t resources = askForResources(c, screen->root);
     made->m_created = std::chrono::steady_clock::now();
 
-    xcb_atom_t atoms[AtomCount];
-    for (int n = 0; n < AtomCount; ++n) {
-        Reply reply(xcb_intern_atom_reply(c, cookies[n], nullptr));
-        atoms[n] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    }
-    {
-        Reply resources(xcb_get_property_reply(c, resourcesCookie, nullptr));
-        const int dpi =
-            resources
-                ? xftDpi(std::string_view(
-                      static_cast<const char *>(xcb_get_property_value(resources.reply)),
-                      static_cast<std::size_t>(xcb_get_property_value_length(resources.reply))))
-                : 0;
-        if (dpi != 0 && dpi != 96)
-            return Outcome::NotSuitable; // made's destructor takes the window down unseen
-    }
-
-    const xcb_window_t w = made->m_window;
-    auto put = [c, w](xcb_atom_t property, xcb_atom_t type, uint8_t format, std::size_t count,
-                      const void *data) {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, format,
-                            static_cast<uint32_t>(count), data);
-    };
-    put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, kTitle.size(), kTitle.data());
-    put(atoms[NetWmName], atoms[Utf8String], 8, kTitle.size(), kTitle.data());
-    const std::string wmClass = windowClass(argv0);
-    put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
-    // Splash type: no title bar, no taskbar button.
-    put(atoms[NetWmWindowType], XCB_ATOM_ATOM, 32, 1, &atoms[NetWmWindowTypeSplash]);
-    // No decorations, for window managers that go by these hints alone.
-    const uint32_t motif[5] = {2 /* decorations */, 0, 0, 0, 0};
-    put(atoms[MotifWmHints], atoms[MotifWmHints], 32, 5, motif);
-    // Neither moved nor resized: placed where asked, one fixed size.
-    uint32_t sizeHints[18] = {};
-    sizeHints[0] = 1 /* USPosition */ | 2 /* USSize */ | 16 /* PMinSize */ | 32 /* PMaxSize */;
-    sizeHints[1] = static_cast<uint32_t>(left), sizeHints[2] = static_cast<uint32_t>(top);
-    sizeHints[3] = sizeHints[5] = sizeHints[7] = kWidth;
-    sizeHints[4] = sizeHints[6] = sizeHints[8] = kHeight;
-    put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
-    const uint32_t wmHints[9] = {1 /* InputHint */ | 2 /* StateHint */, 1, 1 /* Normal */};
-    put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
-    // A close request comes as a message that nobody reads: it changes nothing.
-    // Without the protocol a window manager would end the connection instead.
-    put(atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &atoms[WmDeleteWindow]);
-    const uint32_t pid = static_cast<uint32_t>(getpid());
-    put(atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0)
-        put(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
-
-    xcb_map_window(c, w);
+    const Atoms atoms = pendingAtoms.wait();
+    if (resourcesScaleTheToolkit(c, resources))
+        return Outcome::NotSuitable; // the window goes with `made`, never seen
+    writeProperties(c, made->m_window, atoms, at, argv0);
+    xcb_map_window(c, made->m_window);
     xcb_flush(c);
     splash = std::move(made);
     return Outcome::Shown;
@@ -284,8 +298,10 @@ EarlySplash::~EarlySplash() {
 void EarlySplash::unload() {
     if (!m_x)
         return;
-    xcb_destroy_window(m_x, m_window);
-    xcb_free_pixmap(m_x, m_pixmap);
+    if (m_window)
+        xcb_destroy_window(m_x, m_window);
+    if (m_pixmap)
+        xcb_free_pixmap(m_x, m_pixmap);
     xcb_flush(m_x);
     xcb_disconnect(m_x);
     m_x = nullptr;
