@@ -5,13 +5,18 @@
 #include "handover.h"
 #include "launcher/start_up.h"
 #include "main_window.h"
+#include "platform_check.h"
 
+#include "identity/identity.h"
 #include "ui/frm_main.h"
 
 #include <QApplication>
 #include <QPointer>
 
 #include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -48,10 +53,19 @@ void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
 
 extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) {
     keepFromStartingSessionBus();
+    // The toolkit aborts where its platform cannot start: say why instead.
+    if (const std::optional<std::string> problem = app::platformProblem()) {
+        std::fprintf(stderr, "%s: %s\n", identity::executable, problem->c_str());
+        return 1;
+    }
     // The toolkit gets only the program's name: no argument changes what it does.
     int argc = 1;
     char *args[] = {startUp->argv0, nullptr};
     QApplication app(argc, args);
+    if (const std::optional<std::string> problem = app::visualProblem()) {
+        std::fprintf(stderr, "%s: %s\n", identity::executable, problem->c_str());
+        return 1;
+    }
     app::describeApplication();
     QApplication::setQuitOnLastWindowClosed(false); // the main window ends the program
     if (startUp->splash) {

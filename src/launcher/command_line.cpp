@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace launcher::command_line {
 
@@ -32,7 +34,10 @@ bool xServerAnswers() {
     return ok;
 }
 
-bool waylandSocketExists() {
+// The compositor's socket as the toolkit looks for it: WAYLAND_DISPLAY (or
+// wayland-0) in XDG_RUNTIME_DIR, unless it is a path; empty where
+// XDG_RUNTIME_DIR is needed and not set.
+std::string waylandSocketPath() {
     const char *name = std::getenv("WAYLAND_DISPLAY");
     if (!name || !*name)
         name = "wayland-0";
@@ -40,11 +45,27 @@ bool waylandSocketExists() {
     if (path.front() != '/') {
         const char *runtime = std::getenv("XDG_RUNTIME_DIR");
         if (!runtime || !*runtime)
-            return false;
+            return {};
         path = std::string(runtime) + '/' + path;
     }
-    struct stat socket {};
-    return stat(path.c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode);
+    return path;
+}
+
+// Whether a compositor listens there: the socket is connected to, not only
+// looked at, as one left behind by a compositor that has gone answers nothing.
+bool waylandSocketAnswers() {
+    const std::string path = waylandSocketPath();
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
 }
 
 // Whether the named platform plugin can start here, as far as can be told
@@ -55,7 +76,7 @@ bool platformCanStart(std::string_view platform) {
     if (platform == "xcb")
         return xServerAnswers();
     if (platform.starts_with("wayland"))
-        return waylandSocketExists();
+        return waylandSocketAnswers();
     return !platform.empty();
 }
 
@@ -85,6 +106,15 @@ std::optional<int> handleArguments(int argc, char **argv, std::FILE *out, std::F
 
 std::string noDisplayMessage(const char *display) {
     const std::string prefix = std::string(identity::executable) + ": ";
+    const char *named = std::getenv("QT_QPA_PLATFORM");
+    if (named && std::string_view(named).starts_with("wayland")) {
+        const std::string socket = waylandSocketPath();
+        if (socket.empty())
+            return prefix + "no Wayland display: XDG_RUNTIME_DIR is not set, which holds the " +
+                   "compositor's socket";
+        return prefix + "no Wayland compositor answers at \"" + socket +
+               "\": the guide needs a running Wayland compositor or an X11 display";
+    }
     if (!display || !*display)
         return prefix + "no display: DISPLAY is not set; the guide needs an X11 display " +
                "(or a Wayland session)";

@@ -251,10 +251,9 @@ void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, ce
 } // namespace
 
 bool earlySplashWanted() {
-    return isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") &&
-           std::string_view(std::getenv("XDG_SESSION_TYPE") ? std::getenv("XDG_SESSION_TYPE")
-                                                            : "") != "wayland" &&
-           platformIsXcb() && !toolkitScaleSet();
+    // A Wayland session is no matter: the toolkit goes to the same X server
+    // (its XWayland) wherever it is told xcb or is told nothing.
+    return isSet("DISPLAY") && platformIsXcb() && !toolkitScaleSet();
 }
 
 EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {

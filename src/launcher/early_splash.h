@@ -11,10 +11,10 @@ struct xcb_connection_t;
 // expose while the toolkit loads. No toolkit include.
 namespace launcher {
 
-// Whether the launcher shows the splash itself: an X11 session in which the
-// toolkit will use the same display at a scale of 1 (DISPLAY set, no Wayland
-// display or session, no other platform asked for, no scale factor set).
-// Everywhere else the toolkit shows the splash.
+// Whether the launcher shows the splash itself: the toolkit will use the same
+// X display at a scale of 1 (DISPLAY set, xcb or no platform named, no scale
+// factor set), in an X11 session or a Wayland one (its XWayland). Everywhere
+// else the toolkit shows the splash.
 bool earlySplashWanted();
 
 class EarlySplash {

@@ -4,6 +4,7 @@
 #include "broken_pipe.h"
 #include "early_splash.h"
 #include "launcher/command_line.h"
+#include "launcher/platform.h"
 #include "start_up.h"
 
 #include <chrono>
@@ -44,11 +45,18 @@ int main(int argc, char **argv) {
 
     // The splash's own connection tells whether the X server answers; where the
     // toolkit shows the splash, the display is looked for without it.
+    // X11 where an X server is named, also in a Wayland session; Wayland where
+    // only a Wayland display is.
+    const launcher::platform::Choice platform = launcher::platform::settle();
     std::unique_ptr<launcher::EarlySplash> splash;
-    const bool reachable = launcher::earlySplashWanted()
-                               ? launcher::EarlySplash::show(argv[0], splash) !=
-                                     launcher::EarlySplash::Outcome::NoServer
-                               : launcher::command_line::displayReachable();
+    bool reachable = launcher::earlySplashWanted() ? launcher::EarlySplash::show(argv[0], splash) !=
+                                                         launcher::EarlySplash::Outcome::NoServer
+                                                   : launcher::command_line::displayReachable();
+    if (!reachable && launcher::platform::fallBackToWayland(platform)) {
+        reachable = launcher::command_line::displayReachable();
+        if (!reachable)
+            setenv("QT_QPA_PLATFORM", "xcb", 1); // the message names the X display
+    }
     if (!reachable) {
         std::fprintf(stderr, "%s\n",
                      launcher::command_line::noDisplayMessage(std::getenv("DISPLAY")).c_str());

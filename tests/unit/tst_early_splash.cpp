@@ -20,10 +20,15 @@ private slots:
         QTest::newRow("X11 display alone") << QStringList{"DISPLAY=:5"} << true;
         QTest::newRow("no display") << QStringList{} << false;
         QTest::newRow("empty display") << QStringList{"DISPLAY="} << false;
+        // The launcher names xcb for the toolkit wherever DISPLAY is set and no
+        // platform is named: the toolkit goes to the same X server (XWayland).
         QTest::newRow("Wayland display beside X11 (XWayland)")
-            << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"} << false;
-        QTest::newRow("Wayland session without its socket")
-            << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=wayland"} << false;
+            << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"} << true;
+        QTest::newRow("Wayland session beside X11")
+            << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=wayland"} << true;
+        QTest::newRow("Wayland named in a Wayland session")
+            << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"}
+            << false;
         QTest::newRow("X11 session type")
             << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=x11"} << true;
         QTest::newRow("xcb named") << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcb"} << true;
