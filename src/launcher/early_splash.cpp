@@ -3,6 +3,7 @@
 #include "art/splash_pixels.h"
 #include "centre/centre.h"
 #include "identity/identity.h"
+#include "launcher/primary_monitor.h"
 #include "x11/plumbing.h"
 
 #include <xcb/xcb.h>
@@ -177,11 +178,12 @@ xcb_pixmap_t uploadPicture(xcb_connection_t *c, const xcb_setup_t *setup, xcb_wi
     return pixmap;
 }
 
-// Centred on the whole screen by its outer size, which is its own: it has no
-// border. The launcher shows it only at a scale of 1.
-centre::PixelPoint centredOn(const xcb_screen_t &screen) {
-    return centre::centredClientTopLeft(screen.width_in_pixels, screen.height_in_pixels, kWidth,
-                                        kHeight, {}, 1.0);
+// Centred on the primary monitor by its outer size, which is its own: it has
+// no border. The launcher shows it only at a scale of 1.
+centre::PixelPoint centredOn(const MonitorArea &monitor) {
+    const centre::PixelPoint at =
+        centre::centredClientTopLeft(monitor.width, monitor.height, kWidth, kHeight, {}, 1.0);
+    return {monitor.x + at.x, monitor.y + at.y};
 }
 
 // The window, not yet mapped, with the picture as its background. No event
@@ -269,15 +271,18 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     const xcb_screen_t *screen = screenAt(setup, screenNumber);
     if (!screen || !drawsAsTheToolkitDoes(setup, *screen))
         return Outcome::NotSuitable;
+    PendingMonitors::prefetch(c); // goes out with the picture
 
     // Everything goes out in one go, answered by one round trip: the picture,
-    // the window with it as its background, the atoms, and the resources that
-    // could scale the toolkit's windows.
+    // the monitors, the atoms, and the resources that could scale the toolkit's
+    // windows; then the window, centred on the primary monitor, with the
+    // picture as its background.
     made->m_pixmap = uploadPicture(c, setup, screen->root);
-    const centre::PixelPoint at = centredOn(*screen);
-    made->m_window = createWindow(c, *screen, made->m_pixmap, at);
+    PendingMonitors monitors(c, screen->root);
     x11::PendingAtoms<AtomCount> pendingAtoms(c, kAtomNames);
     const xcb_get_property_cookie_t resources = askForResources(c, screen->root);
+    const centre::PixelPoint at = centredOn(monitors.primary(*screen));
+    made->m_window = createWindow(c, *screen, made->m_pixmap, at);
     made->m_created = std::chrono::steady_clock::now();
 
     const Atoms atoms = pendingAtoms.wait();

@@ -193,7 +193,8 @@ def position_hint(d, window):
     hints = d.cardinals(window, "WM_NORMAL_HINTS")
     if not hints or len(hints) < 3 or not hints[0] & (1 | 4):  # USPosition, PPosition
         return None
-    return hints[1], hints[2]
+    signed = lambda v: v - (1 << 32) if v >= 1 << 31 else v  # INT32 fields
+    return signed(hints[1]), signed(hints[2])
 
 
 def wait_for_window(d, watch, app, title):
