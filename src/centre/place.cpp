@@ -204,6 +204,12 @@ void centreOnScreen(QWidget *window) {
         place(window, {}, nullptr); // no X11 window manager to ask
         return;
     }
+    // The native window is created where the widget is. A window manager that
+    // takes a window into its frame as soon as it is created (weston's) keeps
+    // the place it was created at and ignores later moves until it maps it, so
+    // it is created centred by its client area already.
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        place(window, {}, nullptr);
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_screen_t *screen = screenOf(c, id);
     if (!screen || window->windowFlags().testFlag(Qt::FramelessWindowHint) ||

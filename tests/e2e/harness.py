@@ -165,8 +165,9 @@ class Desktop:
     their widget tree on it."""
 
     def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False,
-                 openbox_center=True, monitors=None, depth=24):
+                 openbox_center=True, monitors=None, depth=24, weston=None):
         self.width, self.height = width, height
+        self.weston = weston  # None, "headless" or "nested": see _start_weston
         self.depth = depth  # 8 gives a PseudoColor screen
         self._init_placement(openbox_center, monitors)
         self.wm = wm
@@ -197,7 +198,11 @@ class Desktop:
 
     def __enter__(self):
         try:
-            self._start_x()
+            if self.weston == "headless":
+                self._start_weston()
+            else:
+                self._start_x()
+                self._start_weston()
             self._start_monitors()
             self._start_dbus()
             self._start_a11y()
@@ -359,6 +364,77 @@ class Desktop:
         check(listed.startswith(f"Monitors: {len(self.monitors)}\n"),
               f"the X server did not take the monitors:\n{listed}")
 
+    # -- weston: a Wayland session --------------------------------------------
+    #
+    # weston="headless": weston's headless backend with XWayland in place of Xvfb,
+    # as a Wayland session has it: DISPLAY names XWayland (which the harness
+    # reads), WAYLAND_DISPLAY weston, XDG_SESSION_TYPE is wayland. Headless weston
+    # has no seat: nothing can be typed into its clients. weston="nested": Xvfb as
+    # usual, and weston in a window of it (its x11 backend, no XWayland), whose
+    # clients get the keys sent to that window; wayland_env() is the program's
+    # environment there, with no DISPLAY. Use wm=None with either.
+
+    WESTON_SOCKET = "wayland-quorvane"
+
+    def _start_weston(self):
+        if self.weston is None:
+            return
+        check(self.wm is None, "weston is the window manager of its session")
+        socket = os.path.join(self.runtime, self.WESTON_SOCKET)
+        argv = ["weston", f"--socket={self.WESTON_SOCKET}", f"--width={self.width}",
+                f"--height={self.height}", "--idle-time=0"]
+        if self.weston == "headless":
+            # Drawn by the CPU, and with the debug protocols that let
+            # wayland_screenshot() read the output back.
+            argv += ["--backend=headless-backend.so", "--xwayland", "--use-pixman", "--debug"]
+        else:
+            argv += ["--backend=x11-backend.so", "--output-count=1"]
+        self._spawn(argv, log="weston.log")
+        log = os.path.join(self.tmp, "weston.log")
+
+        def listening():
+            with open(log, errors="replace") as f:
+                text = f.read()
+            check(all(p.poll() is None for p in self.procs), f"weston ended:\n{text}")
+            if self.weston == "headless":
+                found = [w for w in text.split() if w.startswith(":")]
+                return "xserver listening on display" in text and found and found[-1]
+            return os.path.exists(socket) and "nested"
+        display = wait_until(listening, 20, "weston to listen")
+        if self.weston == "headless":
+            self.env["DISPLAY"] = display
+            self.env["WAYLAND_DISPLAY"] = self.WESTON_SOCKET
+            self.env["XDG_SESSION_TYPE"] = "wayland"
+            # The first client makes weston start XWayland, which then answers it.
+            self.x = xdisplay.Display(display)
+            self.root = self.x.screen().root
+
+    def wayland_env(self, **extra):
+        """The program's environment for native Wayland in a nested weston: the
+        compositor named, no X display."""
+        env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
+        return {**env, "WAYLAND_DISPLAY": self.WESTON_SOCKET, "XDG_SESSION_TYPE": "wayland",
+                **extra}
+
+    def wayland_screenshot(self, path):
+        """weston's whole output as the compositor composed it, as a PNG file (a
+        headless session): where the windows really are, which XWayland's own
+        coordinates need not say."""
+        shots = tempfile.mkdtemp(dir=self.tmp)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, timeout=30,
+                       stdin=subprocess.DEVNULL, capture_output=True, check=True)
+        made = os.listdir(shots)
+        check(len(made) == 1, f"weston-screenshooter wrote {made}")
+        shutil.move(os.path.join(shots, made[0]), path)
+        return path
+
+    def weston_window(self):
+        """weston's own window on the Xvfb screen, in a nested session."""
+        return wait_until(lambda: next((w.id for w in self.root.query_tree().children
+                                        if (g := self.geometry(w.id)) and g.viewable and
+                                        (g.width, g.height) == (self.width, self.height)), None),
+                          20, "weston's window")
+
     def kill_wm(self):
         """Kills the window manager at once (SIGKILL), as a crash of it would; the
         windows it framed stay where they are, back on the root."""
@@ -375,11 +451,13 @@ class Desktop:
         w, h, x, y = self.primary_monitor
         return x, y, w, h
 
-    def launch(self, executable, wrapper=(), name="app", args=(), env=None):
-        """Starts the program; env adds variables to the desktop's environment."""
+    def launch(self, executable, wrapper=(), name="app", args=(), env=None, whole_env=None):
+        """Starts the program; env adds variables to the desktop's environment,
+        whole_env replaces it."""
         app = App(self, list(wrapper) + [executable, *args],
                   os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"), executable,
                   bool(wrapper) and os.path.basename(wrapper[0]) == "strace",
+                  whole_env if whole_env is not None else
                   None if env is None else {**self.env, **env})
         self.apps.append(app)
         return app

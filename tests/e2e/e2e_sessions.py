@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""The guide on the displays and sessions beyond a plain X11 desktop.
+
+- An 8-bit PseudoColor X screen, on which the toolkit paints every window
+  black: one line saying the guide needs a TrueColor display, and status 1.
+- A Wayland session with XWayland (weston, headless, DISPLAY and
+  WAYLAND_DISPLAY both set, no platform named): the guide runs on X11, and the
+  compositor shows both windows where the guide placed them. What weston
+  composed is read back from its output (weston's XWayland coordinates are not
+  where the windows are): the splash's pixels exactly at its centred place,
+  the main window's client area where its position hint puts it, at its first
+  show and still a second later.
+- Native Wayland (QT_QPA_PLATFORM=wayland, no X display) in a weston nested in
+  Xvfb, which passes on the keys typed into its window: the guide starts, its
+  main window comes, a menu opened by its access key stays open until Escape,
+  and Ctrl+Q ends it with status 0.
+
+Each run prints where each window was first shown and where it ended.
+"""
+
+import os
+import subprocess
+import sys
+
+from harness import (MAIN_TITLE, SKIP, SPLASH_SIZE, SPLASH_TITLE, Desktop, check, main, stays,
+                     wait_until)
+from e2e_centring import StructureWatch, wait_for_window
+
+TRUE_COLOR_LINE = "quorvane-guide: the guide needs a TrueColor display: the X screen's " \
+                  "default visual is 8-bit PseudoColor"
+
+
+def have(*programs):
+    import shutil
+    missing = [p for p in programs if not shutil.which(p)]
+    if missing:
+        print(f"not installed: {', '.join(missing)}")
+    return not missing
+
+
+def e2e_depth_8(executable):
+    with Desktop(depth=8) as d:
+        app = d.launch(executable)
+        status = app.wait_exit(30)
+        lines = [line for line in app.output().splitlines() if line.strip()]
+        check(status == 1 and lines == [TRUE_COLOR_LINE],
+              f"8-bit screen: status {status}, output:\n{app.output()}")
+        print(f"depth 8: status 1, {lines[0]!r}")
+
+
+# -- pictures as raw pixels -------------------------------------------------------
+
+def raw(d, path):
+    """width, height and RGB bytes of a picture file."""
+    width, height = map(int, d.run("identify", "-format", "%w %h", path).split())
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True, timeout=60).stdout
+    return width, height, data
+
+
+def row(picture, y, x=0, width=None):
+    w, _, data = picture
+    width = w if width is None else width
+    return data[(y * w + x) * 3:(y * w + x + width) * 3]
+
+
+def found_at(screen, window, near, reach):
+    """Where window's pixels sit whole in screen, searched within reach pixels right
+    of and below near; None when nowhere there."""
+    sw, sh, _ = screen
+    ww, wh, _ = window
+    first = row(window, 0)
+    for dy in range(reach + 1):
+        for dx in range(reach + 1):
+            x, y = near[0] + dx, near[1] + dy
+            if x < 0 or y < 0 or x + ww > sw or y + wh > sh:
+                continue
+            if row(screen, y, x, ww) == first and \
+                    all(row(screen, y + r, x, ww) == row(window, r) for r in range(wh)):
+                return x, y
+    return None
+
+
+def capture(d, window, path):
+    d.run("import", "-window", hex(window), path, timeout=60)
+    return raw(d, path)
+
+
+
+# weston draws its own title bar and border around the main window and says
+# nothing of them (no _NET_FRAME_EXTENTS): it puts the frame where the window's
+# hint puts the client. The client then sits right of and below its centred
+# place by at most this much.
+WESTON_FRAME_REACH = 40
+
+
+def e2e_xwayland(executable):
+    if not have("weston", "Xwayland", "weston-screenshooter"):
+        return SKIP
+    with Desktop(wm=None, weston="headless") as d:
+        watch = StructureWatch(d.env["DISPLAY"])
+        try:
+            app = d.launch(executable)  # DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE=wayland
+            splash = wait_for_window(d, watch, app, SPLASH_TITLE)
+            picture = capture(d, splash, os.path.join(d.tmp, "splash.png"))
+            check(picture[:2] == SPLASH_SIZE, f"splash of {picture[:2]}")
+            at = (round((d.width - SPLASH_SIZE[0]) / 2), round((d.height - SPLASH_SIZE[1]) / 2))
+
+            def splash_shown():
+                shot = raw(d, d.wayland_screenshot(os.path.join(d.tmp, "out-splash.png")))
+                return found_at(shot, picture, at, 0)
+            wait_until(splash_shown, 5, f"the splash's pixels on weston's output at {at}")
+
+            window = wait_for_window(d, watch, app, MAIN_TITLE)
+            client = capture(d, window, os.path.join(d.tmp, "main.png"))
+            centred = ((d.width - client[0]) // 2, round((d.height - client[1]) / 2))
+
+            def main_shown():
+                shot = raw(d, d.wayland_screenshot(os.path.join(d.tmp, "out-main.png")))
+                return found_at(shot, client, centred, WESTON_FRAME_REACH)
+            first = wait_until(main_shown, 10, f"the main window's client area on weston's "
+                                               f"output near {centred}")
+            stays(lambda: main_shown() == first, 1.0, f"the main window at {first}")
+            print(f"weston 10 headless, XWayland, {d.width}x{d.height}: splash first shown at "
+                  f"{at}, ended at {at} (client area, no frame); main window's client area "
+                  f"first shown at {first}, ended at {first}; centred client area {centred}; "
+                  f"no _NET_FRAME_EXTENTS from weston", flush=True)
+        finally:
+            watch.close()
+
+
+def differing(d, a, b):
+    result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], env=d.env,
+                            capture_output=True, text=True, timeout=60)
+    return int(float(result.stderr.split()[0]))
+
+
+def e2e_native_wayland(executable):
+    if not have("weston", "xdotool") or not os.path.exists(
+            "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"):
+        return SKIP
+    from screen_reader import MainWindow, Reader
+    with Desktop(wm=None, weston="nested", a11y=True) as d:
+        reader = Reader(d)
+        app = d.launch(executable, whole_env=d.wayland_env(QT_QPA_PLATFORM="wayland"))
+        main_window = MainWindow(reader, reader.application(app, 30))
+        wait_until(lambda: reader.showing(main_window.frame), 20, "the main window to show")
+        weston = d.weston_window()
+        # The pointer rests on the desktop's lower right corner, away from the
+        # guide's tooltips and the panel's.
+        d.run("xdotool", "mousemove", "--window", str(weston), str(d.width - 2),
+              str(d.height - 2))
+        d.focus(weston)
+        below_panel = d.geometry(weston)
+        below_panel.y += 32
+        below_panel.height -= 32
+
+        def shot(name):
+            return d.screenshot(os.path.join(d.tmp, f"{name}.png"), crop=below_panel)
+        # Settled once two shots in a row agree: the splash fades out on its own time.
+        shots = [shot("closed-0")]
+
+        def settled():
+            shots.append(shot(f"closed-{len(shots)}"))
+            return differing(d, shots[-2], shots[-1]) == 0
+        wait_until(settled, 10, "the screen to settle")
+        closed = shots[-1]
+        d.keys("alt+e", delay=100)
+        wait_until(lambda: differing(d, shot("open"), closed) > 500, 5,
+                   "the Edit menu to open on Alt+E")
+        stays(lambda: differing(d, shot("open"), closed) > 500, 0.5,
+              "the Edit menu open, as Alt+E left it")
+        # The first Escape closes the menu, the second leaves the menu bar.
+        d.keys("Escape", "Escape", delay=100)
+        wait_until(lambda: differing(d, shot("closed-again"), closed) == 0, 5,
+                   "the Edit menu to close on Escape")
+        d.keys("ctrl+q")
+        status = app.wait_exit(10)
+        check(status == 0, f"native Wayland: status {status} after Ctrl+Q:\n{app.output()}")
+        print("weston 10 nested in Xvfb, native Wayland: main window shown, Alt+E opened the "
+              "Edit menu and it stayed open, Escape closed it, Ctrl+Q ended with status 0")
+
+
+TESTS = {"depth8": e2e_depth_8, "xwayland": e2e_xwayland, "native-wayland": e2e_native_wayland}
+
+
+def each_in_its_own_process(executable):
+    """python-xlib keeps the event codes of the last server's extensions for every
+    connection after it: a server with other extensions (XWayland, an 8-bit Xvfb)
+    breaks the next connection. Each test runs in a process of its own."""
+    statuses = [subprocess.run([sys.executable, "-B", os.path.abspath(__file__), executable,
+                                name], timeout=600).returncode for name in TESTS]
+    return 1 if any(s not in (0, SKIP) for s in statuses) else \
+        SKIP if all(s == SKIP for s in statuses) else 0
+
+
+if __name__ == "__main__":
+    # Usage: e2e_sessions.py EXECUTABLE [depth8 | xwayland | native-wayland]
+    if len(sys.argv) > 2:
+        sys.exit(main([TESTS[sys.argv[2]]], sys.argv[:2][1:]))
+    sys.exit(each_in_its_own_process(os.path.abspath(sys.argv[1])))
