@@ -12,8 +12,9 @@
   show and still a second later.
 - Native Wayland (QT_QPA_PLATFORM=wayland, no X display) in a weston nested in
   Xvfb, which passes on the keys typed into its window: the guide starts, its
-  main window comes, a menu opened by its access key stays open until Escape,
-  and Ctrl+Q ends it with status 0.
+  main window comes, a menu opened by its access key or by a click stays open
+  until Escape or a click beside it, and Ctrl+Q ends it with status 0. The same
+  with only WAYLAND_DISPLAY set and no platform named.
 
 Each run prints where each window was first shown and where it ended.
 """
@@ -38,7 +39,7 @@ def have(*programs):
     return not missing
 
 
-def e2e_depth_8(executable):
+def e2e_depth_8(executable, _sheet_tool):
     with Desktop(depth=8) as d:
         app = d.launch(executable)
         status = app.wait_exit(30)
@@ -94,7 +95,7 @@ def capture(d, window, path):
 WESTON_FRAME_REACH = 40
 
 
-def e2e_xwayland(executable):
+def e2e_xwayland(executable, _sheet_tool):
     if not have("weston", "Xwayland", "weston-screenshooter"):
         return SKIP
     with Desktop(wm=None, weston="headless") as d:
@@ -135,11 +136,11 @@ def differing(d, a, b):
     return int(float(result.stderr.split()[0]))
 
 
-def e2e_native_wayland(executable):
+def e2e_native_wayland(executable, sheet_tool):
     if not have("weston", "xdotool") or not os.path.exists(
             "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"):
         return SKIP
-    from screen_reader import MainWindow, Reader
+    from screen_reader import MainWindow, Reader, find
     with Desktop(wm=None, weston="nested", a11y=True) as d:
         reader = Reader(d)
         app = d.launch(executable, whole_env=d.wayland_env(QT_QPA_PLATFORM="wayland"))
@@ -174,28 +175,68 @@ def e2e_native_wayland(executable):
         d.keys("Escape", "Escape", delay=100)
         wait_until(lambda: differing(d, shot("closed-again"), closed) == 0, 5,
                    "the Edit menu to close on Escape")
+        # By the mouse: the client area is found on the screen by the map picture
+        # it shows, at the place the accessibility bus gives within the window.
+        picture = next(p for p in main_window.pictures if reader.showing(p))
+        px, py, _, _ = reader.extents(picture)
+        edit = find(main_window.frame, lambda a: a.getRoleName() == "menu item"
+                    and a.name == "Edit")
+        ex, ey, ew, eh = reader.extents(edit)
+        subprocess.run([sheet_tool, os.path.join(d.tmp, "pictures")], check=True,
+                       capture_output=True, timeout=60)
+        blank = raw(d, os.path.join(d.tmp, "pictures", "blank.png"))
+        screen = raw(d, d.screenshot(os.path.join(d.tmp, "whole.png")))
+        at = found_at(screen, blank, (0, 0), max(d.width, d.height))
+        check(at is not None, "the main window's map picture is nowhere on the screen")
+        click = (at[0] - px + ex + ew // 2, at[1] - py + ey + eh // 2)
+        d.run("xdotool", "mousemove", str(click[0]), str(click[1]), "click", "1")
+        wait_until(lambda: differing(d, shot("open-by-mouse"), closed) > 500, 5,
+                   f"the Edit menu to open on a click at {click}")
+        stays(lambda: differing(d, shot("open-by-mouse"), closed) > 500, 0.5,
+              "the Edit menu open, as the click left it")
+        d.run("xdotool", "mousemove", str(d.width - 2), str(d.height - 2), "click", "1")
+        wait_until(lambda: differing(d, shot("closed-by-mouse"), closed) == 0, 5,
+                   "the Edit menu to close on a click beside it")
         d.keys("ctrl+q")
         status = app.wait_exit(10)
         check(status == 0, f"native Wayland: status {status} after Ctrl+Q:\n{app.output()}")
+
+        # No platform named, no X display, a Wayland display and a tty session:
+        # Wayland, as the toolkit itself would take.
+        env = d.wayland_env(XDG_SESSION_TYPE="tty")
+        env.pop("QT_QPA_PLATFORM", None)
+        app = d.launch(executable, whole_env=env)
+        main_window = MainWindow(reader, reader.application(app, 30))
+        wait_until(lambda: reader.showing(main_window.frame), 20,
+                   "the main window to show with WAYLAND_DISPLAY alone")
+        d.focus(weston)
+        d.keys("ctrl+q")
+        status = app.wait_exit(10)
+        check(status == 0, f"WAYLAND_DISPLAY alone: status {status} after Ctrl+Q:\n"
+                           f"{app.output()}")
         print("weston 10 nested in Xvfb, native Wayland: main window shown, Alt+E opened the "
-              "Edit menu and it stayed open, Escape closed it, Ctrl+Q ended with status 0")
+              "Edit menu and it stayed open, Escape closed it; a click on Edit opened it and it stayed "
+              "open, a click beside it closed it; Ctrl+Q ended with status 0; the same start "
+              "with WAYLAND_DISPLAY alone (no platform named, a tty session)")
 
 
 TESTS = {"depth8": e2e_depth_8, "xwayland": e2e_xwayland, "native-wayland": e2e_native_wayland}
 
 
-def each_in_its_own_process(executable):
+def each_in_its_own_process(executable, sheet_tool):
     """python-xlib keeps the event codes of the last server's extensions for every
     connection after it: a server with other extensions (XWayland, an 8-bit Xvfb)
     breaks the next connection. Each test runs in a process of its own."""
     statuses = [subprocess.run([sys.executable, "-B", os.path.abspath(__file__), executable,
-                                name], timeout=600).returncode for name in TESTS]
+                                sheet_tool, name], timeout=600).returncode for name in TESTS]
     return 1 if any(s not in (0, SKIP) for s in statuses) else \
         SKIP if all(s == SKIP for s in statuses) else 0
 
 
 if __name__ == "__main__":
-    # Usage: e2e_sessions.py EXECUTABLE [depth8 | xwayland | native-wayland]
-    if len(sys.argv) > 2:
-        sys.exit(main([TESTS[sys.argv[2]]], sys.argv[:2][1:]))
-    sys.exit(each_in_its_own_process(os.path.abspath(sys.argv[1])))
+    # Usage: e2e_sessions.py EXECUTABLE PICTURE_SHEET_TOOL [depth8 | xwayland | native-wayland]
+    # The tool writes the program's pictures as PNG files.
+    if len(sys.argv) > 3:
+        test = TESTS[sys.argv[3]]
+        sys.exit(main([test], sys.argv[1:3]))
+    sys.exit(each_in_its_own_process(*map(os.path.abspath, sys.argv[1:3])))
