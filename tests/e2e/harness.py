@@ -290,26 +290,34 @@ class Desktop:
         self._spawn(argv, log=f"{wm}.log")
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
                    f"{wm} to set _NET_SUPPORTING_WM_CHECK")
-        # A window manager may announce itself before it handles map requests: a window
-        # mapped in between is never managed. Map probe windows until one is managed.
+        self._wait_until_managing(wm)
+
+    def _wait_until_managing(self, wm):
+        """A window manager may announce itself before it handles map requests: a window
+        mapped in between is never managed. One probe window of the harness's own is
+        mapped, and unmapped and mapped again, until the window manager lists it among
+        its clients; then it is destroyed, and waited for to leave the list. The probe
+        lives until it is managed: a client ended while the window manager is still
+        taking up the windows it found at its start can stay in its list for good."""
+        probe = self.root.create_window(0, 0, 60, 40, 0, X.CopyFromParent)
+        probe.set_wm_name("quorvane-e2e-probe")
+        probe.set_wm_class("quorvane-e2e-probe", "QuorvaneE2eProbe")
         deadline = time.monotonic() + 20
-        while True:
-            probe = subprocess.Popen(["xmessage", "-name", "quorvane-e2e-probe", "-timeout",
-                                      "60", "probe"], env=self.env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
-            try:
-                managed = False
+        try:
+            while True:
+                probe.map()
+                self.x.sync()
                 try:
-                    managed = wait_until(lambda: self.client_list(), 0.5, "a probe window")
+                    wait_until(lambda: probe.id in self.client_list(), 0.5, "a probe window")
+                    break
                 except Failure:
-                    pass
-            finally:
-                _end_group(probe)
-            if managed:
-                break
-            check(time.monotonic() < deadline, f"{wm} never managed a window")
-        wait_until(lambda: not self.client_list(), 20, "the probe window to go")
+                    check(time.monotonic() < deadline, f"{wm} never managed a window")
+                probe.unmap()
+                self.x.sync()
+        finally:
+            probe.destroy()
+            self.x.sync()
+        wait_until(lambda: probe.id not in self.client_list(), 20, "the probe window to go")
 
     def launch(self, executable, wrapper=(), name="app", args=(), env=None):
         """Starts the program; env adds variables to the desktop's environment."""
