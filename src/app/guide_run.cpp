@@ -6,12 +6,15 @@
 #include "launcher/start_up.h"
 #include "main_window.h"
 
+#include "identity/identity.h"
 #include "ui/frm_main.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <chrono>
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -23,8 +26,9 @@ namespace {
 // tools; without a bus there is nobody to offer them to, so it asks for none.
 // A bus that runs is still used: one named in the environment, or the user's
 // bus at $XDG_RUNTIME_DIR/bus, which libdbus finds on its own.
+// An address set but empty names no bus: libdbus takes it as unset too.
 void keepFromStartingSessionBus() {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat bus {};
@@ -36,12 +40,30 @@ void keepFromStartingSessionBus() {
 
 // The launcher's splash is on the screen already. The main window is built,
 // hidden, while it shows, and the hand-over shows it in the splash's place.
+// Until then the splash's connection is watched: lost (its client killed, the
+// server gone), the guide ends with status 1, as it does where the toolkit's
+// own connection is lost.
 void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
     using namespace std::chrono;
     FrmMain *main = app::buildMainWindow();
+    auto *watch = new QSocketNotifier(startUp.splashConnectionFd, QSocketNotifier::Read, main);
+    QObject::connect(watch, &QSocketNotifier::activated, watch, [startUp, watch] {
+        if (!startUp.splashConnectionLost(startUp.splash))
+            return;
+        watch->setEnabled(false);
+        std::fprintf(stderr,
+                     "%s: the splash window's X11 connection broke: the X server "
+                     "closed it or is gone\n",
+                     identity::executable);
+        QCoreApplication::exit(1);
+    });
     app::startTimewait(
         main, steady_clock::time_point(nanoseconds(startUp.splashCreatedNs)),
-        [startUp] { startUp.unloadSplash(startUp.splash); }, [main] { return main; });
+        [startUp, watch] {
+            delete watch; // before its socket is closed
+            startUp.unloadSplash(startUp.splash);
+        },
+        [main] { return main; });
 }
 
 } // namespace

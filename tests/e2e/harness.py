@@ -95,20 +95,35 @@ class Geometry:
         return f"{self.width}x{self.height}+{self.x}+{self.y}"
 
 
+# The variable that marks every process a test started as the program or that
+# the program started in turn (a bus that libdbus launches, say): each run of
+# the program gets a value of its own, which its children inherit.
+MARK = "QUORVANE_E2E_RUN"
+_runs = 0
+
+
 class App:
     """The program under test, started in its own process group."""
 
-    def __init__(self, desktop, argv, log, executable, wrapped, env=None):
+    def __init__(self, desktop, argv, log, executable, wrapped, env=None, argv0=None):
+        global _runs
+        _runs += 1
         self.desktop = desktop
         self.executable = os.path.realpath(executable)
         self.wrapped = wrapped
         self._pid = None
         self.log_path = log
+        self.mark = f"{os.getpid()}.{_runs}.{time.monotonic_ns()}"
+        env = {k: v for k, v in (env or desktop.env).items() if v is not None}
+        env[MARK] = self.mark
         self.started = time.monotonic()
         with open(log, "wb") as out:
-            self.proc = subprocess.Popen(argv, env=env or desktop.env, stdin=subprocess.DEVNULL,
-                                         stdout=out, stderr=subprocess.STDOUT,
-                                         start_new_session=True, cwd=desktop.home)
+            # argv0, if given, is the program's argv[0] in place of its path.
+            self.proc = subprocess.Popen(
+                argv if argv0 is None else [argv0, *argv[1:]], env=env,
+                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                start_new_session=True, cwd=desktop.home,
+                executable=None if argv0 is None else argv[0])
 
     @property
     def pid(self):
@@ -145,6 +160,31 @@ class App:
 
     def end(self):
         _end_group(self.proc)
+        for pid in self.processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def processes(self):
+        """Pids and command lines of the processes that carry this run's mark: the
+        program and whatever it started, wherever they went (a daemon that left
+        the program's process group and session too)."""
+        wanted = f"{MARK}={self.mark}".encode()
+        found = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if wanted not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    cmdline = f.read().split(b"\0")
+            except OSError:
+                continue  # gone, or a kernel thread
+            found[int(entry)] = b" ".join(cmdline).decode(errors="replace").strip()
+        return found
 
 
 # The window managers a desktop can run, by name: how each is started, and the
@@ -162,10 +202,12 @@ class Desktop:
     none for wm=None) + a session bus in a scratch directory. dbus: True starts a session bus, False
     disables the bus, None leaves the display with none at all, as a bare X session
     has. a11y: True also starts at-spi's accessibility bus and has Qt programs show
-    their widget tree on it."""
+    their widget tree on it. xvfb_args are added to the X server's command line."""
 
-    def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False):
+    def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False,
+                 xvfb_args=()):
         self.width, self.height = width, height
+        self.xvfb_args = list(xvfb_args)
         self.wm = wm
         self.use_dbus = dbus
         self.use_a11y = a11y
@@ -221,7 +263,8 @@ class Desktop:
     def _start_x(self):
         read_fd, write_fd = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset",
+                     *self.xvfb_args],
                     log="xvfb.log", pass_fds=(write_fd,))
         os.close(write_fd)
         data = b""
@@ -319,12 +362,13 @@ class Desktop:
             self.x.sync()
         wait_until(lambda: probe.id not in self.client_list(), 20, "the probe window to go")
 
-    def launch(self, executable, wrapper=(), name="app", args=(), env=None):
-        """Starts the program; env adds variables to the desktop's environment."""
+    def launch(self, executable, wrapper=(), name="app", args=(), env=None, argv0=None):
+        """Starts the program; env adds variables to the desktop's environment (a
+        value of None takes one out), argv0 gives it another argv[0]."""
         app = App(self, list(wrapper) + [executable, *args],
                   os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"), executable,
                   bool(wrapper) and os.path.basename(wrapper[0]) == "strace",
-                  None if env is None else {**self.env, **env})
+                  None if env is None else {**self.env, **env}, argv0=argv0)
         self.apps.append(app)
         return app
 
