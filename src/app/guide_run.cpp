@@ -75,7 +75,7 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
     char *args[] = {startUp->argv0, nullptr};
     QApplication app(argc, args);
     app::describeApplication();
-    QApplication::setQuitOnLastWindowClosed(false); // the main window ends the program
+    app::setQuitSetting(); // the main window ends the program
     if (startUp->splash) {
         handOverFromLaunchersSplash(*startUp);
     } else {
