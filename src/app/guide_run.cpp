@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <chrono>
 #include <cstdio>
@@ -28,8 +29,9 @@ namespace {
 // tools; without a bus there is nobody to offer them to, so it asks for none.
 // A bus that runs is still used: one named in the environment, or the user's
 // bus at $XDG_RUNTIME_DIR/bus, which libdbus finds on its own.
+// An address set but empty names no bus: libdbus takes it as unset too.
 void keepFromStartingSessionBus() {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat bus {};
@@ -41,12 +43,30 @@ void keepFromStartingSessionBus() {
 
 // The launcher's splash is on the screen already. The main window is built,
 // hidden, while it shows, and the hand-over shows it in the splash's place.
+// Until then the splash's connection is watched: lost (its client killed, the
+// server gone), the guide ends with status 1, as it does where the toolkit's
+// own connection is lost.
 void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
     using namespace std::chrono;
     FrmMain *main = app::buildMainWindow();
+    auto *watch = new QSocketNotifier(startUp.splashConnectionFd, QSocketNotifier::Read, main);
+    QObject::connect(watch, &QSocketNotifier::activated, watch, [startUp, watch] {
+        if (!startUp.splashConnectionLost(startUp.splash))
+            return;
+        watch->setEnabled(false);
+        std::fprintf(stderr,
+                     "%s: the splash window's X11 connection broke: the X server "
+                     "closed it or is gone\n",
+                     identity::executable);
+        QCoreApplication::exit(1);
+    });
     app::startTimewait(
         main, steady_clock::time_point(nanoseconds(startUp.splashCreatedNs)),
-        [startUp] { startUp.unloadSplash(startUp.splash); }, [main] { return main; });
+        [startUp, watch] {
+            delete watch; // before its socket is closed
+            startUp.unloadSplash(startUp.splash);
+        },
+        [main] { return main; });
 }
 
 } // namespace
@@ -67,7 +87,7 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
         return 1;
     }
     app::describeApplication();
-    QApplication::setQuitOnLastWindowClosed(false); // the main window ends the program
+    app::setQuitSetting(); // the main window ends the program
     if (startUp->splash) {
         handOverFromLaunchersSplash(*startUp);
     } else {

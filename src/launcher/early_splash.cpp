@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,24 +65,6 @@ bool platformIsXcb() {
 bool toolkitScaleSet() {
     return setOtherThan("QT_SCALE_FACTOR", "1") || isSet("QT_SCREEN_SCALE_FACTORS") ||
            setOtherThan("QT_FONT_DPI", "96") || setOtherThan("QT_USE_PHYSICAL_DPI", "0");
-}
-
-// Xft.dpi in the server's resource database, as the toolkit reads it; 0 when
-// it is not set. Any other value than 96 scales the toolkit's windows.
-int xftDpi(std::string_view resources) {
-    constexpr std::string_view key = "Xft.dpi:";
-    for (std::size_t at = 0; at < resources.size();) {
-        std::size_t end = resources.find('\n', at);
-        if (end == std::string_view::npos)
-            end = resources.size();
-        std::string_view line = resources.substr(at, end - at);
-        if (line.starts_with(key)) {
-            line.remove_prefix(key.size());
-            return std::atoi(std::string(line).c_str());
-        }
-        at = end + 1;
-    }
-    return 0;
 }
 
 const xcb_visualtype_t *rootVisual(const xcb_screen_t &screen) {
@@ -140,8 +123,11 @@ using Atoms = std::array<xcb_atom_t, AtomCount>;
 
 // -- the steps of EarlySplash::show, in their order ------------------------------
 
-// The screen the display name picks (DISPLAY=:0.1 is the second), or null.
+// The screen the display name picks (DISPLAY=:0.1 is the second), or null
+// where the server has no such screen (a negative number: libxcb lets it by).
 const xcb_screen_t *screenAt(const xcb_setup_t *setup, int screenNumber) {
+    if (screenNumber < 0)
+        return nullptr;
     auto screens = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
@@ -211,7 +197,7 @@ bool resourcesScaleTheToolkit(xcb_connection_t *c, xcb_get_property_cookie_t ask
     const int dpi = xftDpi(
         std::string_view(static_cast<const char *>(xcb_get_property_value(resources.get())),
                          static_cast<std::size_t>(xcb_get_property_value_length(resources.get()))));
-    return dpi != 0 && dpi != 96;
+    return dpi > 0 && dpi != 96;
 }
 
 // Names, class, type, hints and owner: what window managers and desktops read.
@@ -252,6 +238,35 @@ void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, ce
 
 } // namespace
 
+int xftDpi(std::string_view resources) {
+    constexpr std::string_view key = "Xft.dpi:\t";
+    int dpi = 0;
+    for (std::size_t at = 0; at < resources.size();) {
+        std::size_t end = resources.find('\n', at);
+        if (end == std::string_view::npos)
+            end = resources.size();
+        std::string_view line = resources.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(key))
+            continue;
+        line.remove_prefix(key.size());
+        // A whole number with blanks around it at most, as the toolkit takes it.
+        const auto blank = [](char ch) {
+            return ch == ' ' || ch == '\t' || ch == '\r';
+        };
+        while (!line.empty() && blank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && blank(line.back()))
+            line.remove_suffix(1);
+        int value = 0;
+        const char *first = line.data() + (line.starts_with('+') ? 1 : 0);
+        const auto [rest, error] = std::from_chars(first, line.data() + line.size(), value);
+        if (error == std::errc() && rest == line.data() + line.size() && first != rest)
+            dpi = value;
+    }
+    return dpi;
+}
+
 bool earlySplashWanted() {
     // A Wayland session is no matter: the toolkit goes to the same X server
     // (its XWayland) wherever it is told xcb or is told nothing.
@@ -260,16 +275,19 @@ bool earlySplashWanted() {
 
 EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {
     int screenNumber = 0;
-    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
+    xcb_connection_t *c = x11::connectQuietly(&screenNumber);
+    if (const int error = xcb_connection_has_error(c)) {
         xcb_disconnect(c);
-        return Outcome::NoServer;
+        // libxcb refuses a screen number past the server's last.
+        return error == XCB_CONN_CLOSED_INVALID_SCREEN ? Outcome::NoSuchScreen : Outcome::NoServer;
     }
     std::unique_ptr<EarlySplash> made(new EarlySplash);
     made->m_x = c; // from here on, whatever is made goes with `made` unless it is shown
     const xcb_setup_t *setup = xcb_get_setup(c);
     const xcb_screen_t *screen = screenAt(setup, screenNumber);
-    if (!screen || !drawsAsTheToolkitDoes(setup, *screen))
+    if (!screen)
+        return Outcome::NoSuchScreen;
+    if (!drawsAsTheToolkitDoes(setup, *screen))
         return Outcome::NotSuitable;
     PendingMonitors::prefetch(c); // goes out with the picture
 
@@ -309,6 +327,19 @@ void EarlySplash::unload() {
     xcb_flush(m_x);
     xcb_disconnect(m_x);
     m_x = nullptr;
+}
+
+int EarlySplash::connectionFd() const {
+    return m_x ? xcb_get_file_descriptor(m_x) : -1;
+}
+
+bool EarlySplash::connectionLost() {
+    if (!m_x)
+        return false;
+    // A close request, say: nobody reads it.
+    while (x11::Reply<xcb_generic_event_t>(xcb_poll_for_event(m_x)))
+        continue;
+    return xcb_connection_has_error(m_x) != 0;
 }
 
 } // namespace launcher

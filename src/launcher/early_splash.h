@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 struct xcb_connection_t;
 
@@ -17,12 +18,18 @@ namespace launcher {
 // else the toolkit shows the splash.
 bool earlySplashWanted();
 
+// Xft.dpi in the X server's resource database (RESOURCE_MANAGER), read as the
+// toolkit reads it: lines that begin "Xft.dpi:" and a tab, whose rest is a
+// whole number; the last such line counts. 0 when none does.
+int xftDpi(std::string_view resources);
+
 class EarlySplash {
 public:
     enum class Outcome {
         Shown,
-        NoServer,   // no X server answers at DISPLAY
-        NotSuitable // the server's screen or resources ask for the toolkit's splash
+        NoServer,     // no X server answers at DISPLAY
+        NoSuchScreen, // it answers, but has no screen of the number DISPLAY names
+        NotSuitable   // the server's screen or resources ask for the toolkit's splash
     };
 
     // Connects to DISPLAY and shows the splash, centred; *splash holds it when
@@ -39,6 +46,13 @@ public:
     // Destroys the window, frees its picture and closes the connection. Only
     // the first call does anything.
     void unload();
+
+    // The connection's socket, readable whenever the server sends something or
+    // closes the connection; -1 once the splash is unloaded.
+    int connectionFd() const;
+    // Reads and drops what the server sent; true when the connection is lost
+    // (the splash's client killed, the server gone).
+    bool connectionLost();
 
 private:
     EarlySplash() = default;

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace x11 {
 
 // An xcb reply, freed with the holder. Every reply the program asks for is
@@ -49,6 +52,24 @@ private:
     xcb_connection_t *m_c;
     std::array<xcb_intern_atom_cookie_t, N> m_cookies{};
 };
+
+// xcb_connect(nullptr, screen), with the reason a server gives for refusing
+// the connection ("Maximum number of clients reached"), which libxcb writes
+// to standard error itself, kept off it: the program says why in its own line.
+inline xcb_connection_t *connectQuietly(int *screen) {
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    xcb_connection_t *c = xcb_connect(nullptr, screen);
+    if (saved >= 0 && null >= 0)
+        dup2(saved, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+    if (saved >= 0)
+        close(saved);
+    return c;
+}
 
 // One atom, in a round trip of its own.
 inline xcb_atom_t internAtom(xcb_connection_t *c, const char *name) {

@@ -143,7 +143,7 @@ def e2e_native_wayland(executable, sheet_tool):
     from screen_reader import MainWindow, Reader, find
     with Desktop(wm=None, weston="nested", a11y=True) as d:
         reader = Reader(d)
-        app = d.launch(executable, whole_env=d.wayland_env(QT_QPA_PLATFORM="wayland"))
+        app = d.launch(executable, env=d.wayland_env(QT_QPA_PLATFORM="wayland"))
         main_window = MainWindow(reader, reader.application(app, 30))
         wait_until(lambda: reader.showing(main_window.frame), 20, "the main window to show")
         weston = d.weston_window()
@@ -203,9 +203,7 @@ def e2e_native_wayland(executable, sheet_tool):
 
         # No platform named, no X display, a Wayland display and a tty session:
         # Wayland, as the toolkit itself would take.
-        env = d.wayland_env(XDG_SESSION_TYPE="tty")
-        env.pop("QT_QPA_PLATFORM", None)
-        app = d.launch(executable, whole_env=env)
+        app = d.launch(executable, env=d.wayland_env(XDG_SESSION_TYPE="tty"))
         main_window = MainWindow(reader, reader.application(app, 30))
         wait_until(lambda: reader.showing(main_window.frame), 20,
                    "the main window to show with WAYLAND_DISPLAY alone")

@@ -95,20 +95,35 @@ class Geometry:
         return f"{self.width}x{self.height}+{self.x}+{self.y}"
 
 
+# The variable that marks every process a test started as the program or that
+# the program started in turn (a bus that libdbus launches, say): each run of
+# the program gets a value of its own, which its children inherit.
+MARK = "QUORVANE_E2E_RUN"
+_runs = 0
+
+
 class App:
     """The program under test, started in its own process group."""
 
-    def __init__(self, desktop, argv, log, executable, wrapped, env=None):
+    def __init__(self, desktop, argv, log, executable, wrapped, env=None, argv0=None):
+        global _runs
+        _runs += 1
         self.desktop = desktop
         self.executable = os.path.realpath(executable)
         self.wrapped = wrapped
         self._pid = None
         self.log_path = log
+        self.mark = f"{os.getpid()}.{_runs}.{time.monotonic_ns()}"
+        env = {k: v for k, v in (env or desktop.env).items() if v is not None}
+        env[MARK] = self.mark
         self.started = time.monotonic()
         with open(log, "wb") as out:
-            self.proc = subprocess.Popen(argv, env=env or desktop.env, stdin=subprocess.DEVNULL,
-                                         stdout=out, stderr=subprocess.STDOUT,
-                                         start_new_session=True, cwd=desktop.home)
+            # argv0, if given, is the program's argv[0] in place of its path.
+            self.proc = subprocess.Popen(
+                argv if argv0 is None else [argv0, *argv[1:]], env=env,
+                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                start_new_session=True, cwd=desktop.home,
+                executable=None if argv0 is None else argv[0])
 
     @property
     def pid(self):
@@ -145,6 +160,31 @@ class App:
 
     def end(self):
         _end_group(self.proc)
+        for pid in self.processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def processes(self):
+        """Pids and command lines of the processes that carry this run's mark: the
+        program and whatever it started, wherever they went (a daemon that left
+        the program's process group and session too)."""
+        wanted = f"{MARK}={self.mark}".encode()
+        found = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if wanted not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    cmdline = f.read().split(b"\0")
+            except OSError:
+                continue  # gone, or a kernel thread
+            found[int(entry)] = b" ".join(cmdline).decode(errors="replace").strip()
+        return found
 
 
 # The window managers a desktop can run, by name: how each is started, and the
@@ -162,11 +202,12 @@ class Desktop:
     none for wm=None) + a session bus in a scratch directory. dbus: True starts a session bus, False
     disables the bus, None leaves the display with none at all, as a bare X session
     has. a11y: True also starts at-spi's accessibility bus and has Qt programs show
-    their widget tree on it."""
+    their widget tree on it. xvfb_args are added to the X server's command line."""
 
     def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False,
-                 openbox_center=True, monitors=None, depth=24, weston=None):
+                 openbox_center=True, monitors=None, depth=24, weston=None, xvfb_args=()):
         self.width, self.height = width, height
+        self.xvfb_args = list(xvfb_args)
         self.weston = weston  # None, "headless" or "nested": see _start_weston
         self.depth = depth  # 8 gives a PseudoColor screen
         self._init_placement(openbox_center, monitors)
@@ -230,7 +271,8 @@ class Desktop:
     def _start_x(self):
         read_fd, write_fd = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
+                     f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset",
+                     *self.xvfb_args],
                     log="xvfb.log", pass_fds=(write_fd,))
         os.close(write_fd)
         data = b""
@@ -300,26 +342,7 @@ class Desktop:
         self._spawn(argv, log=f"{wm}.log")
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
                    f"{wm} to set _NET_SUPPORTING_WM_CHECK")
-        # A window manager may announce itself before it handles map requests: a window
-        # mapped in between is never managed. Map probe windows until one is managed.
-        deadline = time.monotonic() + 20
-        while True:
-            probe = subprocess.Popen(["xmessage", "-name", "quorvane-e2e-probe", "-timeout",
-                                      "60", "probe"], env=self.env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
-            try:
-                managed = False
-                try:
-                    managed = wait_until(lambda: self.client_list(), 0.5, "a probe window")
-                except Failure:
-                    pass
-            finally:
-                _end_group(probe)
-            if managed:
-                break
-            check(time.monotonic() < deadline, f"{wm} never managed a window")
-        wait_until(lambda: not self.client_list(), 20, "the probe window to go")
+        self._wait_until_managing(wm)
 
     # -- placement: openbox's own centring, RandR monitors --------------------
     #
@@ -371,8 +394,8 @@ class Desktop:
     # reads), WAYLAND_DISPLAY weston, XDG_SESSION_TYPE is wayland. Headless weston
     # has no seat: nothing can be typed into its clients. weston="nested": Xvfb as
     # usual, and weston in a window of it (its x11 backend, no XWayland), whose
-    # clients get the keys sent to that window; wayland_env() is the program's
-    # environment there, with no DISPLAY. Use wm=None with either.
+    # clients get the keys sent to that window; wayland_env() gives the program
+    # its environment there, with no DISPLAY. Use wm=None with either.
 
     WESTON_SOCKET = "wayland-quorvane"
 
@@ -410,11 +433,10 @@ class Desktop:
             self.root = self.x.screen().root
 
     def wayland_env(self, **extra):
-        """The program's environment for native Wayland in a nested weston: the
+        """What launch(env=...) takes for native Wayland in a nested weston: the
         compositor named, no X display."""
-        env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
-        return {**env, "WAYLAND_DISPLAY": self.WESTON_SOCKET, "XDG_SESSION_TYPE": "wayland",
-                **extra}
+        return {"DISPLAY": None, "WAYLAND_DISPLAY": self.WESTON_SOCKET,
+                "XDG_SESSION_TYPE": "wayland", **extra}
 
     def wayland_screenshot(self, path):
         """weston's whole output as the compositor composed it, as a PNG file (a
@@ -451,14 +473,40 @@ class Desktop:
         w, h, x, y = self.primary_monitor
         return x, y, w, h
 
-    def launch(self, executable, wrapper=(), name="app", args=(), env=None, whole_env=None):
-        """Starts the program; env adds variables to the desktop's environment,
-        whole_env replaces it."""
+    def _wait_until_managing(self, wm):
+        """A window manager may announce itself before it handles map requests: a window
+        mapped in between is never managed. One probe window of the harness's own is
+        mapped, and unmapped and mapped again, until the window manager lists it among
+        its clients; then it is destroyed, and waited for to leave the list. The probe
+        lives until it is managed: a client ended while the window manager is still
+        taking up the windows it found at its start can stay in its list for good."""
+        probe = self.root.create_window(0, 0, 60, 40, 0, X.CopyFromParent)
+        probe.set_wm_name("quorvane-e2e-probe")
+        probe.set_wm_class("quorvane-e2e-probe", "QuorvaneE2eProbe")
+        deadline = time.monotonic() + 20
+        try:
+            while True:
+                probe.map()
+                self.x.sync()
+                try:
+                    wait_until(lambda: probe.id in self.client_list(), 0.5, "a probe window")
+                    break
+                except Failure:
+                    check(time.monotonic() < deadline, f"{wm} never managed a window")
+                probe.unmap()
+                self.x.sync()
+        finally:
+            probe.destroy()
+            self.x.sync()
+        wait_until(lambda: probe.id not in self.client_list(), 20, "the probe window to go")
+
+    def launch(self, executable, wrapper=(), name="app", args=(), env=None, argv0=None):
+        """Starts the program; env adds variables to the desktop's environment (a
+        value of None takes one out), argv0 gives it another argv[0]."""
         app = App(self, list(wrapper) + [executable, *args],
                   os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"), executable,
                   bool(wrapper) and os.path.basename(wrapper[0]) == "strace",
-                  whole_env if whole_env is not None else
-                  None if env is None else {**self.env, **env})
+                  None if env is None else {**self.env, **env}, argv0=argv0)
         self.apps.append(app)
         return app
 

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <string_view>
 
 // When the launcher shows the splash itself: an X11 session that the toolkit
 // will use at a scale of 1. Everywhere else the toolkit shows it.
@@ -62,6 +63,32 @@ private slots:
                    setting.mid(equals + 1).toUtf8().constData(), 1);
         }
         QCOMPARE(launcher::earlySplashWanted(), wanted);
+    }
+
+    // Xft.dpi as the toolkit reads the root's resources: the splash is left to
+    // the toolkit exactly where the toolkit will scale its windows.
+    void xftDpi_data() {
+        QTest::addColumn<QByteArray>("resources");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("none") << QByteArray("Xft.antialias:\t1\n") << 0;
+        QTest::newRow("one") << QByteArray("Xft.antialias:\t1\nXft.dpi:\t144\n") << 144;
+        QTest::newRow("twice: the last counts")
+            << QByteArray("Xft.dpi:\t96\nXft.dpi:\t192\n") << 192;
+        QTest::newRow("twice, back to 96") << QByteArray("Xft.dpi:\t192\nXft.dpi:\t96") << 96;
+        QTest::newRow("not a number: the one before stays")
+            << QByteArray("Xft.dpi:\t192\nXft.dpi:\tlarge\n") << 192;
+        QTest::newRow("a space for the tab") << QByteArray("Xft.dpi: 192\n") << 0;
+        QTest::newRow("blanks around the number") << QByteArray("Xft.dpi:\t 120 \n") << 120;
+        QTest::newRow("trailing text") << QByteArray("Xft.dpi:\t120dpi\n") << 0;
+        QTest::newRow("another resource's name")
+            << QByteArray("*Xft.dpi:\t192\nXft.dpiX:\t192\n") << 0;
+    }
+    void xftDpi() {
+        QFETCH(QByteArray, resources);
+        QFETCH(int, dpi);
+        QCOMPARE(launcher::xftDpi(std::string_view(resources.constData(),
+                                                   static_cast<std::size_t>(resources.size()))),
+                 dpi);
     }
 };
 
