@@ -61,10 +61,24 @@ bool platformIsXcb() {
     return first.substr(0, first.find(':')) == "xcb";
 }
 
-// Any of the toolkit's own scale settings: its splash is then drawn larger.
-bool toolkitScaleSet() {
-    return setOtherThan("QT_SCALE_FACTOR", "1") || isSet("QT_SCREEN_SCALE_FACTORS") ||
-           setOtherThan("QT_FONT_DPI", "96") || setOtherThan("QT_USE_PHYSICAL_DPI", "0");
+// The whole-number scale the toolkit draws at, as its own settings give it:
+// QT_SCALE_FACTOR 1, 2 or 3 and no other scale setting. The launcher draws its
+// splash at such a scale as the toolkit draws its own, each picture pixel a
+// block of scale x scale; 0 where the toolkit would scale by another factor,
+// or by one the launcher does not read, and is left to show the splash.
+int wholeScale() {
+    if (isSet("QT_SCREEN_SCALE_FACTORS") || setOtherThan("QT_FONT_DPI", "96") ||
+        setOtherThan("QT_USE_PHYSICAL_DPI", "0"))
+        return 0;
+    const char *factor = std::getenv("QT_SCALE_FACTOR");
+    if (!factor || !*factor)
+        return 1;
+    char *end = nullptr;
+    const double value = std::strtod(factor, &end);
+    for (int whole = 1; whole <= 3; ++whole)
+        if (*end == '\0' && value == whole)
+            return whole;
+    return 0;
 }
 
 const xcb_visualtype_t *rootVisual(const xcb_screen_t &screen) {
@@ -87,20 +101,26 @@ int bitsPerPixel(const xcb_setup_t *setup, uint8_t depth) {
 }
 
 // Rows 0 to 236 of Image1 as 32-bit pixels of a 24-bit true-colour screen
-// (red in bits 16 to 23), in the server's byte order.
-std::vector<uint8_t> splashPixels(bool mostSignificantFirst) {
+// (red in bits 16 to 23), in the server's byte order, each picture pixel a
+// block of scale x scale screen pixels.
+std::vector<uint8_t> splashPixels(bool mostSignificantFirst, int scale) {
     const art::detail::EmbeddedPicture &picture = art::detail::kEmbeddedSplash;
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * scale * 4;
+    std::vector<uint8_t> pixels(rowBytes * kHeight * scale);
     uint8_t *out = pixels.data();
     for (int y = 0; y < kHeight; ++y) {
+        const uint8_t *row = out;
         const uint8_t *in = picture.bits + static_cast<std::size_t>(y) * picture.bytesPerLine;
-        for (int x = 0; x < kWidth; ++x, in += 3, out += 4) {
-            if (mostSignificantFirst) {
-                out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2];
-            } else {
-                out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 0;
+        for (int x = 0; x < kWidth; ++x, in += 3)
+            for (int repeat = 0; repeat < scale; ++repeat, out += 4) {
+                if (mostSignificantFirst) {
+                    out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2];
+                } else {
+                    out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 0;
+                }
             }
-        }
+        for (int repeat = 1; repeat < scale; ++repeat, out += rowBytes)
+            std::memcpy(out, row, rowBytes);
     }
     return pixels;
 }
@@ -144,42 +164,48 @@ bool drawsAsTheToolkitDoes(const xcb_setup_t *setup, const xcb_screen_t &screen)
 }
 
 // The splash picture, rows 0 to 236, into a new pixmap on the server.
-xcb_pixmap_t uploadPicture(xcb_connection_t *c, const xcb_setup_t *setup, xcb_window_t root) {
+xcb_pixmap_t uploadPicture(xcb_connection_t *c, const xcb_setup_t *setup, xcb_window_t root,
+                           int scale) {
+    const int width = kWidth * scale;
+    const int height = kHeight * scale;
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, 24, pixmap, root, kWidth, kHeight);
+    xcb_create_pixmap(c, 24, pixmap, root, static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(height));
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
     const std::vector<uint8_t> pixels =
-        splashPixels(setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
+        splashPixels(setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST, scale);
     // In bands of rows that each fit in one request.
-    const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const int bandRows = static_cast<int>((setup->maximum_request_length * 4u - 24u) / rowBytes);
-    for (int y = 0; y < kHeight; y += bandRows) {
-        const int rows = std::min(bandRows, kHeight - y);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, kWidth, static_cast<uint16_t>(rows),
-                      0, static_cast<int16_t>(y), 0, 24, static_cast<uint32_t>(rows * rowBytes),
-                      pixels.data() + y * rowBytes);
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
+                      static_cast<uint32_t>(rows * rowBytes), pixels.data() + y * rowBytes);
     }
     xcb_free_gc(c, gc);
     return pixmap;
 }
 
 // Centred on the primary monitor by its outer size, which is its own: it has
-// no border. The launcher shows it only at a scale of 1.
-centre::PixelPoint centredOn(const MonitorArea &monitor) {
-    const centre::PixelPoint at =
-        centre::centredClientTopLeft(monitor.width, monitor.height, kWidth, kHeight, {}, 1.0);
-    return {monitor.x + at.x, monitor.y + at.y};
+// no border. At a scale above 1 the place is the toolkit's: a whole logical
+// pixel from the monitor's corner, which stays where it is.
+centre::PixelPoint centredOn(const MonitorArea &monitor, int scale) {
+    const centre::PixelPoint at = centre::centredClientTopLeft(
+        monitor.width, monitor.height, kWidth * scale, kHeight * scale, {}, scale);
+    return {monitor.x + at.x * scale, monitor.y + at.y * scale};
 }
 
 // The window, not yet mapped, with the picture as its background. No event
 // mask: the splash selects no input at all.
 xcb_window_t createWindow(xcb_connection_t *c, const xcb_screen_t &screen, xcb_pixmap_t picture,
-                          centre::PixelPoint at) {
+                          centre::PixelPoint at, int scale) {
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t values[] = {picture};
     xcb_create_window(c, 24, window, screen.root, static_cast<int16_t>(at.x),
-                      static_cast<int16_t>(at.y), kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      static_cast<int16_t>(at.y), static_cast<uint16_t>(kWidth * scale),
+                      static_cast<uint16_t>(kHeight * scale), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen.root_visual, XCB_CW_BACK_PIXMAP, values);
     return window;
 }
@@ -202,7 +228,7 @@ bool resourcesScaleTheToolkit(xcb_connection_t *c, xcb_get_property_cookie_t ask
 
 // Names, class, type, hints and owner: what window managers and desktops read.
 void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, centre::PixelPoint at,
-                     const char *argv0) {
+                     int scale, const char *argv0) {
     auto put = [c, w](xcb_atom_t property, xcb_atom_t type, uint8_t format, std::size_t count,
                       const void *data) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, format,
@@ -221,8 +247,8 @@ void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, ce
     uint32_t sizeHints[18] = {};
     sizeHints[0] = 1 /* USPosition */ | 2 /* USSize */ | 16 /* PMinSize */ | 32 /* PMaxSize */;
     sizeHints[1] = static_cast<uint32_t>(at.x), sizeHints[2] = static_cast<uint32_t>(at.y);
-    sizeHints[3] = sizeHints[5] = sizeHints[7] = kWidth;
-    sizeHints[4] = sizeHints[6] = sizeHints[8] = kHeight;
+    sizeHints[3] = sizeHints[5] = sizeHints[7] = static_cast<uint32_t>(kWidth * scale);
+    sizeHints[4] = sizeHints[6] = sizeHints[8] = static_cast<uint32_t>(kHeight * scale);
     put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     const uint32_t wmHints[9] = {1 /* InputHint */ | 2 /* StateHint */, 1, 1 /* Normal */};
     put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
@@ -270,7 +296,7 @@ int xftDpi(std::string_view resources) {
 bool earlySplashWanted() {
     // A Wayland session is no matter: the toolkit goes to the same X server
     // (its XWayland) wherever it is told xcb or is told nothing.
-    return isSet("DISPLAY") && platformIsXcb() && !toolkitScaleSet();
+    return isSet("DISPLAY") && platformIsXcb() && wholeScale() != 0;
 }
 
 EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {
@@ -295,18 +321,19 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     // the monitors, the atoms, and the resources that could scale the toolkit's
     // windows; then the window, centred on the primary monitor, with the
     // picture as its background.
-    made->m_pixmap = uploadPicture(c, setup, screen->root);
+    const int scale = wholeScale();
+    made->m_pixmap = uploadPicture(c, setup, screen->root, scale);
     PendingMonitors monitors(c, screen->root);
     x11::PendingAtoms<AtomCount> pendingAtoms(c, kAtomNames);
     const xcb_get_property_cookie_t resources = askForResources(c, screen->root);
-    const centre::PixelPoint at = centredOn(monitors.primary(*screen));
-    made->m_window = createWindow(c, *screen, made->m_pixmap, at);
+    const centre::PixelPoint at = centredOn(monitors.primary(*screen), scale);
+    made->m_window = createWindow(c, *screen, made->m_pixmap, at, scale);
     made->m_created = std::chrono::steady_clock::now();
 
     const Atoms atoms = pendingAtoms.wait();
     if (resourcesScaleTheToolkit(c, resources))
         return Outcome::NotSuitable; // the window goes with `made`, never seen
-    writeProperties(c, made->m_window, atoms, at, argv0);
+    writeProperties(c, made->m_window, atoms, at, scale, argv0);
     xcb_map_window(c, made->m_window);
     xcb_flush(c);
     splash = std::move(made);

@@ -13,9 +13,10 @@ struct xcb_connection_t;
 namespace launcher {
 
 // Whether the launcher shows the splash itself: the toolkit will use the same
-// X display at a scale of 1 (DISPLAY set, xcb or no platform named, no scale
-// factor set), in an X11 session or a Wayland one (its XWayland). Everywhere
-// else the toolkit shows the splash.
+// X display at a whole-number scale of 1, 2 or 3 (DISPLAY set, xcb or no
+// platform named, QT_SCALE_FACTOR 1, 2 or 3 and no other scale setting), in an
+// X11 session or a Wayland one (its XWayland). Everywhere else the toolkit
+// shows the splash.
 bool earlySplashWanted();
 
 // Xft.dpi in the X server's resource database (RESOURCE_MANAGER), read as the

@@ -93,11 +93,14 @@ int main(int argc, char **argv) {
     // X11 where an X server is named, also in a Wayland session; Wayland where
     // only a Wayland display is.
     const launcher::platform::Choice platform = launcher::platform::settle();
+    if (const char *chosen = launcher::platform::platformFor(platform))
+        setenv("QT_QPA_PLATFORM", chosen, 1); // the toolkit reads it
     std::unique_ptr<launcher::EarlySplash> splash;
     std::optional<std::string> problem = showSplashOrFindDisplay(name, splash);
     // The X server named does not answer, a Wayland display is named too: that
     // one, unless it does not answer either, which leaves the X display's line.
-    if (problem && launcher::platform::fallBackToWayland(platform)) {
+    if (problem && launcher::platform::fallsBackToWayland(platform)) {
+        setenv("QT_QPA_PLATFORM", "wayland", 1);
         if (launcher::command_line::displayProblem())
             setenv("QT_QPA_PLATFORM", "xcb", 1);
         else

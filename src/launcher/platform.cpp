@@ -22,22 +22,28 @@ bool waylandNamed() {
 Choice settle() {
     if (isSet("QT_QPA_PLATFORM"))
         return Choice::Named;
-    if (isSet("DISPLAY")) {
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (isSet("DISPLAY"))
         return Choice::X11;
-    }
-    if (waylandNamed()) {
-        setenv("QT_QPA_PLATFORM", "wayland", 1);
+    if (waylandNamed())
         return Choice::Wayland;
-    }
     return Choice::Default;
 }
 
-bool fallBackToWayland(Choice chosen) {
-    if (chosen != Choice::X11 || !waylandNamed())
-        return false;
-    setenv("QT_QPA_PLATFORM", "wayland", 1);
-    return true;
+const char *platformFor(Choice chosen) {
+    switch (chosen) {
+    case Choice::X11:
+        return "xcb";
+    case Choice::Wayland:
+        return "wayland";
+    case Choice::Named:
+    case Choice::Default:
+        break;
+    }
+    return nullptr;
+}
+
+bool fallsBackToWayland(Choice chosen) {
+    return chosen == Choice::X11 && waylandNamed();
 }
 
 } // namespace launcher::platform

@@ -17,13 +17,16 @@ enum class Choice {
 // window manager's decoration asked for by their hints and the launcher's
 // splash, none of which Wayland offers a client. Where only a Wayland display
 // is named (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE=wayland), it runs on
-// Wayland. The choice goes into QT_QPA_PLATFORM, which the toolkit reads;
-// QT_QPA_PLATFORM=wayland gives native Wayland.
+// Wayland. QT_QPA_PLATFORM=wayland gives native Wayland.
 Choice settle();
 
-// Called when the X server named in DISPLAY does not answer. Where the
-// launcher chose X11 itself and a Wayland display is named too, it switches
-// the toolkit to Wayland and returns true.
-bool fallBackToWayland(Choice chosen);
+// The value for QT_QPA_PLATFORM, which the toolkit reads, that the choice
+// asks for; null where the environment is left as it is.
+const char *platformFor(Choice chosen);
+
+// Called when the X server named in DISPLAY does not answer: whether to take
+// Wayland instead, as the launcher chose X11 itself and a Wayland display is
+// named too.
+bool fallsBackToWayland(Choice chosen);
 
 } // namespace launcher::platform

@@ -23,8 +23,8 @@ import os
 import subprocess
 import sys
 
-from harness import (MAIN_TITLE, SKIP, SPLASH_SIZE, SPLASH_TITLE, Desktop, check, main, stays,
-                     wait_until)
+from harness import (MAIN_TITLE, SKIP, SPLASH_SIZE, SPLASH_TITLE, Desktop, Failure, check, main,
+                     stays, wait_until)
 from e2e_centring import StructureWatch, wait_for_window
 
 TRUE_COLOR_LINE = "quorvane-guide: the guide needs a TrueColor display: the X screen's " \
@@ -148,35 +148,14 @@ def e2e_native_wayland(executable, sheet_tool):
         wait_until(lambda: reader.showing(main_window.frame), 20, "the main window to show")
         weston = d.weston_window()
         # The pointer rests on the desktop's lower right corner, away from the
-        # guide's tooltips and the panel's.
-        d.run("xdotool", "mousemove", "--window", str(weston), str(d.width - 2),
-              str(d.height - 2))
+        # guide's tooltips.
+        d.enter_weston(d.width - 2, d.height - 2)
         d.focus(weston)
-        below_panel = d.geometry(weston)
-        below_panel.y += 32
-        below_panel.height -= 32
 
-        def shot(name):
-            return d.screenshot(os.path.join(d.tmp, f"{name}.png"), crop=below_panel)
-        # Settled once two shots in a row agree: the splash fades out on its own time.
-        shots = [shot("closed-0")]
-
-        def settled():
-            shots.append(shot(f"closed-{len(shots)}"))
-            return differing(d, shots[-2], shots[-1]) == 0
-        wait_until(settled, 10, "the screen to settle")
-        closed = shots[-1]
-        d.keys("alt+e", delay=100)
-        wait_until(lambda: differing(d, shot("open"), closed) > 500, 5,
-                   "the Edit menu to open on Alt+E")
-        stays(lambda: differing(d, shot("open"), closed) > 500, 0.5,
-              "the Edit menu open, as Alt+E left it")
-        # The first Escape closes the menu, the second leaves the menu bar.
-        d.keys("Escape", "Escape", delay=100)
-        wait_until(lambda: differing(d, shot("closed-again"), closed) == 0, 5,
-                   "the Edit menu to close on Escape")
-        # By the mouse: the client area is found on the screen by the map picture
-        # it shows, at the place the accessibility bus gives within the window.
+        # Where the Edit menu drops down: the window is found on the screen by the
+        # map picture it shows, and the accessibility bus gives the picture's and
+        # the Edit item's places within the window. Only that area is compared:
+        # the title bar changes as the window takes the focus.
         picture = next(p for p in main_window.pictures if reader.showing(p))
         px, py, _, _ = reader.extents(picture)
         edit = find(main_window.frame, lambda a: a.getRoleName() == "menu item"
@@ -188,15 +167,57 @@ def e2e_native_wayland(executable, sheet_tool):
         screen = raw(d, d.screenshot(os.path.join(d.tmp, "whole.png")))
         at = found_at(screen, blank, (0, 0), max(d.width, d.height))
         check(at is not None, "the main window's map picture is nowhere on the screen")
-        click = (at[0] - px + ex + ew // 2, at[1] - py + ey + eh // 2)
-        d.run("xdotool", "mousemove", str(click[0]), str(click[1]), "click", "1")
-        wait_until(lambda: differing(d, shot("open-by-mouse"), closed) > 500, 5,
-                   f"the Edit menu to open on a click at {click}")
-        stays(lambda: differing(d, shot("open-by-mouse"), closed) > 500, 0.5,
+        item = (at[0] - px + ex, at[1] - py + ey)
+        drop_down = d.geometry(weston)
+        drop_down.x, drop_down.y, drop_down.width, drop_down.height = \
+            item[0], item[1] + eh, 100, 30
+
+        def shot(name):
+            return d.screenshot(os.path.join(d.tmp, f"{name}.png"), crop=drop_down)
+        # Settled once two shots in a row agree: the splash fades out on its own time.
+        shots = [shot("closed-0")]
+
+        def settled():
+            shots.append(shot(f"closed-{len(shots)}"))
+            return differing(d, shots[-2], shots[-1]) == 0
+        wait_until(settled, 10, "the screen to settle")
+        closed = shots[-1]
+        opened = 500  # pixels of the drop-down area the open menu changes, at least
+
+        # weston nested in a loaded Xvfb now and then gives a window it has just
+        # mapped the keyboard a moment late (about one start in ten here): the
+        # input is sent again, at most twice more. A menu that opens and closes
+        # at once still fails the check that it stays open.
+        def opens(name, send):
+            for _ in range(3):
+                send()
+                try:
+                    return wait_until(lambda: differing(d, shot(name), closed) > opened, 1.5,
+                                      "the menu")
+                except Failure:
+                    d.keys("Escape", "Escape", delay=100)
+            raise Failure(f"the Edit menu never opened ({name})")
+        opens("open", lambda: d.keys("alt+e", delay=100))
+        stays(lambda: differing(d, shot("open"), closed) > opened, 0.5,
+              "the Edit menu open, as Alt+E left it")
+        # The first Escape closes the menu, the second leaves the menu bar.
+        d.keys("Escape", "Escape", delay=100)
+        wait_until(lambda: differing(d, shot("closed-again"), closed) == 0, 5,
+                   "the Edit menu to close on Escape")
+
+        click = (item[0] + ew // 2, item[1] + eh // 2)
+        d.run("xdotool", "mousemove", str(click[0]), str(click[1]))
+        opens("open-by-mouse", lambda: d.run("xdotool", "mousemove", str(click[0]),
+                                             str(click[1]), "click", "1"))
+        stays(lambda: differing(d, shot("open-by-mouse"), closed) > opened, 0.5,
               "the Edit menu open, as the click left it")
-        d.run("xdotool", "mousemove", str(d.width - 2), str(d.height - 2), "click", "1")
+        # Beside it, on the page text, which a left button leaves alone: the
+        # window keeps the focus.
+        lx, ly, lw, lh = reader.extents(main_window.label)
+        beside = (at[0] - px + lx + lw // 2, at[1] - py + ly + lh - 10)
+        d.run("xdotool", "mousemove", str(beside[0]), str(beside[1]), "click", "1")
         wait_until(lambda: differing(d, shot("closed-by-mouse"), closed) == 0, 5,
-                   "the Edit menu to close on a click beside it")
+                   f"the Edit menu to close on a click beside it, at {beside}")
         d.keys("ctrl+q")
         status = app.wait_exit(10)
         check(status == 0, f"native Wayland: status {status} after Ctrl+Q:\n{app.output()}")

@@ -209,6 +209,7 @@ class Desktop:
         self.width, self.height = width, height
         self.xvfb_args = list(xvfb_args)
         self.weston = weston  # None, "headless" or "nested": see _start_weston
+        self.nested_margin = 64 if weston == "nested" else 0
         self.depth = depth  # 8 gives a PseudoColor screen
         self._init_placement(openbox_center, monitors)
         self.wm = wm
@@ -271,7 +272,8 @@ class Desktop:
     def _start_x(self):
         read_fd, write_fd = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset",
+                     f"{self.width + self.nested_margin}x{self.height + self.nested_margin}"
+                     f"x{self.depth}", "-nolisten", "tcp", "-noreset",
                      *self.xvfb_args],
                     log="xvfb.log", pass_fds=(write_fd,))
         os.close(write_fd)
@@ -395,7 +397,10 @@ class Desktop:
     # has no seat: nothing can be typed into its clients. weston="nested": Xvfb as
     # usual, and weston in a window of it (its x11 backend, no XWayland), whose
     # clients get the keys sent to that window; wayland_env() gives the program
-    # its environment there, with no DISPLAY. Use wm=None with either.
+    # its environment there, with no DISPLAY. Xvfb's screen is then larger than
+    # weston's window, so that the pointer can leave the window and come in:
+    # weston follows the pointer only once it has come in. Use wm=None with
+    # either.
 
     WESTON_SOCKET = "wayland-quorvane"
 
@@ -404,14 +409,18 @@ class Desktop:
             return
         check(self.wm is None, "weston is the window manager of its session")
         socket = os.path.join(self.runtime, self.WESTON_SOCKET)
+        # No panel: nothing of weston's own to click on or to change with the time.
+        config = os.path.join(self.tmp, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[shell]\npanel-position=none\n")
         argv = ["weston", f"--socket={self.WESTON_SOCKET}", f"--width={self.width}",
-                f"--height={self.height}", "--idle-time=0"]
+                f"--height={self.height}", "--idle-time=0", f"--config={config}"]
         if self.weston == "headless":
             # Drawn by the CPU, and with the debug protocols that let
             # wayland_screenshot() read the output back.
             argv += ["--backend=headless-backend.so", "--xwayland", "--use-pixman", "--debug"]
         else:
-            argv += ["--backend=x11-backend.so", "--output-count=1"]
+            argv += ["--backend=x11-backend.so", "--output-count=1", "--use-pixman"]
         self._spawn(argv, log="weston.log")
         log = os.path.join(self.tmp, "weston.log")
 
@@ -456,6 +465,12 @@ class Desktop:
                                         if (g := self.geometry(w.id)) and g.viewable and
                                         (g.width, g.height) == (self.width, self.height)), None),
                           20, "weston's window")
+
+    def enter_weston(self, x, y):
+        """Brings the pointer into weston's window from outside it, to x, y."""
+        self.run("xdotool", "mousemove", str(self.width + self.nested_margin - 1),
+                 str(self.height + self.nested_margin - 1))
+        self.run("xdotool", "mousemove", str(x), str(y))
 
     def kill_wm(self):
         """Kills the window manager at once (SIGKILL), as a crash of it would; the

@@ -44,7 +44,19 @@ private slots:
         QTest::newRow("a name that starts like xcb")
             << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcbx"} << false;
         QTest::newRow("scale factor 1") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=1"} << true;
-        QTest::newRow("scale factor 2") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2"} << false;
+        // Whole-number scales up to 3 the launcher draws as the toolkit does, in
+        // blocks; any other is left to the toolkit.
+        QTest::newRow("scale factor 2") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2"} << true;
+        QTest::newRow("scale factor 3") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=3"} << true;
+        QTest::newRow("scale factor 2.0")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2.0"} << true;
+        QTest::newRow("scale factor 1.5")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=1.5"} << false;
+        QTest::newRow("scale factor 4") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=4"} << false;
+        QTest::newRow("scale factor with a tail")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2x"} << false;
+        QTest::newRow("scale factor 2 and screen factors")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2", "QT_SCREEN_SCALE_FACTORS=2"} << false;
         QTest::newRow("screen scale factors")
             << QStringList{"DISPLAY=:5", "QT_SCREEN_SCALE_FACTORS=2"} << false;
         QTest::newRow("font dpi 96") << QStringList{"DISPLAY=:5", "QT_FONT_DPI=96"} << true;
@@ -55,12 +67,13 @@ private slots:
     void wanted() {
         QFETCH(QStringList, environment);
         QFETCH(bool, wanted);
+        // Through the toolkit's own calls, which take the lock the test
+        // library's watchdog thread reads the environment under.
         for (const char *name : kVariables)
-            unsetenv(name);
+            qunsetenv(name);
         for (const QString &setting : environment) {
             const qsizetype equals = setting.indexOf('=');
-            setenv(setting.left(equals).toUtf8().constData(),
-                   setting.mid(equals + 1).toUtf8().constData(), 1);
+            qputenv(setting.left(equals).toUtf8().constData(), setting.mid(equals + 1).toUtf8());
         }
         QCOMPARE(launcher::earlySplashWanted(), wanted);
     }

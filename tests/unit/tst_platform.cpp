@@ -13,13 +13,14 @@ class TestPlatform : public QObject {
     static constexpr const char *kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
                                                  "QT_QPA_PLATFORM"};
 
+    // Through the toolkit's own calls, which take the lock the test library's
+    // watchdog thread reads the environment under.
     static void setEnvironment(const QStringList &environment) {
         for (const char *name : kVariables)
-            unsetenv(name);
+            qunsetenv(name);
         for (const QString &setting : environment) {
             const qsizetype equals = setting.indexOf('=');
-            setenv(setting.left(equals).toUtf8().constData(),
-                   setting.mid(equals + 1).toUtf8().constData(), 1);
+            qputenv(setting.left(equals).toUtf8().constData(), setting.mid(equals + 1).toUtf8());
         }
     }
 
@@ -28,52 +29,46 @@ private slots:
         using launcher::platform::Choice;
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<int>("choice");
-        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM afterwards
+        QTest::addColumn<QString>("platform"); // for QT_QPA_PLATFORM, or "" to leave it
         QTest::addColumn<bool>("fallsBack");   // to Wayland, when X does not answer
-        QTest::addColumn<QString>("afterFallBack");
         QTest::newRow("X11 session") << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=x11"}
-                                     << int(Choice::X11) << "xcb" << false << "xcb";
+                                     << int(Choice::X11) << "xcb" << false;
         QTest::newRow("Wayland session with XWayland")
             << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"}
-            << int(Choice::X11) << "xcb" << true << "wayland";
+            << int(Choice::X11) << "xcb" << true;
         QTest::newRow("Wayland session type alone beside X11")
             << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=wayland"} << int(Choice::X11) << "xcb"
-            << true << "wayland";
+            << true;
         QTest::newRow("Wayland display, no DISPLAY, no session type")
             << QStringList{"WAYLAND_DISPLAY=wayland-0"} << int(Choice::Wayland) << "wayland"
-            << false << "wayland";
+            << false;
         QTest::newRow("Wayland display, no DISPLAY, tty session")
             << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=tty"}
-            << int(Choice::Wayland) << "wayland" << false << "wayland";
-        QTest::newRow("Wayland session, no DISPLAY")
-            << QStringList{"XDG_SESSION_TYPE=wayland"} << int(Choice::Wayland) << "wayland" << false
-            << "wayland";
-        QTest::newRow("nothing named")
-            << QStringList{} << int(Choice::Default) << "" << false << "";
-        QTest::newRow("empty DISPLAY and platform") << QStringList{"DISPLAY=", "QT_QPA_PLATFORM="}
-                                                    << int(Choice::Default) << "" << false << "";
+            << int(Choice::Wayland) << "wayland" << false;
+        QTest::newRow("Wayland session, no DISPLAY") << QStringList{"XDG_SESSION_TYPE=wayland"}
+                                                     << int(Choice::Wayland) << "wayland" << false;
+        QTest::newRow("nothing named") << QStringList{} << int(Choice::Default) << "" << false;
+        QTest::newRow("empty DISPLAY and platform")
+            << QStringList{"DISPLAY=", "QT_QPA_PLATFORM="} << int(Choice::Default) << "" << false;
         QTest::newRow("wayland named beside X11")
             << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"}
-            << int(Choice::Named) << "wayland" << false << "wayland";
+            << int(Choice::Named) << "" << false;
         QTest::newRow("xcb named in a Wayland session")
             << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=xcb"}
-            << int(Choice::Named) << "xcb" << false << "xcb";
+            << int(Choice::Named) << "" << false;
         QTest::newRow("offscreen named")
-            << QStringList{"QT_QPA_PLATFORM=offscreen"} << int(Choice::Named) << "offscreen"
-            << false << "offscreen";
+            << QStringList{"QT_QPA_PLATFORM=offscreen"} << int(Choice::Named) << "" << false;
     }
     void settle() {
         QFETCH(QStringList, environment);
         QFETCH(int, choice);
         QFETCH(QString, platform);
         QFETCH(bool, fallsBack);
-        QFETCH(QString, afterFallBack);
         setEnvironment(environment);
         const launcher::platform::Choice chosen = launcher::platform::settle();
         QCOMPARE(int(chosen), choice);
-        QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), platform);
-        QCOMPARE(launcher::platform::fallBackToWayland(chosen), fallsBack);
-        QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), afterFallBack);
+        QCOMPARE(QString::fromUtf8(launcher::platform::platformFor(chosen)), platform);
+        QCOMPARE(launcher::platform::fallsBackToWayland(chosen), fallsBack);
     }
 };
 
