@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The splash window, drawn by the launcher or by the toolkit, shows its picture
 at natural size: all 188 columns and rows 0 to 236 of the 188 x 239 picture,
-one picture pixel to one screen pixel; the picture's last two rows lie below
-the window's edge and never show.
+one picture pixel to one screen pixel (at a scale of 2 or 3, to a block of
+2 x 2 or 3 x 3); the picture's last two rows lie below the window's edge and
+never show.
 
 Usage: e2e_splash_picture.py EXECUTABLE PICTURE_SHEET_TOOL
 The tool writes the program's own pictures as PNG files: the expected pixels."""
@@ -21,24 +22,39 @@ def differing_pixels(d, a, b):
     return int(float(result.stderr.split()[0]))
 
 
+# At a whole-number scale each picture pixel is a block of scale x scale screen
+# pixels, on both paths: the launcher's splash pixel for pixel the toolkit's.
+SCALES = ("1", "2", "3")
+
+
 def splash_picture(executable, path, env, sheet_tool):
+    for scale in SCALES:
+        splash_picture_at(executable, path, env, sheet_tool, scale)
+
+
+def splash_picture_at(executable, path, env, sheet_tool, scale):
     with Desktop() as d:
         pictures = os.path.join(d.tmp, "pictures")
         subprocess.run([sheet_tool, pictures], check=True, capture_output=True, timeout=60)
         whole = os.path.join(pictures, "splash.png")
         shown = os.path.join(d.tmp, "splash-shown.png")
-        d.run("convert", whole, "-crop", "188x237+0+0", "+repage", shown)
+        # -scale enlarges by whole blocks, each pixel repeated.
+        d.run("convert", whole, "-crop", "188x237+0+0", "+repage", "-scale", f"{scale}00%",
+              shown)
         hidden = os.path.join(d.tmp, "splash-hidden.png")
         d.run("convert", whole, "-crop", "188x2+0+237", "+repage", hidden)
 
-        app = d.launch(executable, env=env)
+        app = d.launch(executable, env={**env, "QT_SCALE_FACTOR": scale})
         d.park_pointer()
         splash = wait_for_splash(d, app)
         g = d.geometry(splash)
-        check((g.width, g.height) == (188, 237), f"splash window {g}")
+        size = (188 * int(scale), 237 * int(scale))
+        check((g.width, g.height) == size, f"{path}, scale {scale}: splash window {g}")
         shot = os.path.join(d.tmp, "splash-screen.png")
         wait_until(lambda: differing_pixels(d, d.screenshot(shot, crop=g), shown) == 0, 1.5,
-                   "the splash window to show rows 0 to 236 of its picture exactly")
+                   f"{path}, scale {scale}: the splash window to show rows 0 to 236 of its "
+                   f"picture exactly, each pixel a {scale} x {scale} block")
+        print(f"{path}, scale {scale}: the splash shows its picture exactly, {g}")
         # The hidden rows carry drawing (the lower ends of lines), so their absence
         # from the screen is not an accident of a blank picture.
         check(int(d.run("identify", "-format", "%k", hidden)) > 1,
