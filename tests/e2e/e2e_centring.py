@@ -22,10 +22,12 @@ main window mapped.
 
 Usage: e2e_centring.py EXECUTABLE [GROUP]: the rows of one group (a window
 manager, "none" for a bare X session, "openbox-nocenter", "monitors",
-"wm-killed"), or all of them.
+"wm-killed"), or all of them. A window manager that is not installed skips its
+rows.
 """
 
 import select
+import shutil
 import sys
 import threading
 import time
@@ -34,9 +36,10 @@ from Xlib import X
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 
-from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, Desktop, check, fail_if_dead, main,
-                     wait_for_main, wait_for_splash, wait_until)
+from harness import (MAIN_TITLE, SKIP, SPLASH_SIZE, SPLASH_TITLE, WINDOW_MANAGERS, Desktop, check,
+                     fail_if_dead, main, wait_for_main, wait_for_splash, wait_until)
 
+SCREENS = [(1024, 768), (800, 600)]
 NOCENTER = {"openbox_center": False}
 ROWS = [
     # group, window manager, QT_SCALE_FACTOR, whether it reports the frame before
@@ -52,6 +55,15 @@ ROWS = [
     # No window manager: nothing frames the windows, the client area is the outer one.
     ("none", None, "1", True, {}),
     ("none", None, "2", True, {}),
+    # GNOME's window manager (mutter, X11 mode) and Xfce's (xfwm4) both report the
+    # frame before mapping. mutter maps its empty frame where the client is and
+    # moves it by the frame a few milliseconds later, before the client shows.
+    # Both pull a window larger than the screen onto it, which no setting turns
+    # off: at scale 2 they run on the larger screen only.
+    ("mutter", "mutter", "1", True, {}),
+    ("mutter", "mutter", "2", True, {"screens": SCREENS[:1]}),
+    ("xfwm4", "xfwm4", "1", True, {}),
+    ("xfwm4", "xfwm4", "2", True, {"screens": SCREENS[:1]}),
     ("monitors", "openbox", "1", True, NOCENTER),
     ("monitors", "openbox", "2", True, NOCENTER),
     # openbox killed while the splash shows, after it has told the main window its
@@ -59,7 +71,6 @@ ROWS = [
     ("wm-killed", "openbox", "1", True, {**NOCENTER, "kill_wm": True}),
     ("wm-killed", "openbox", "2", True, {**NOCENTER, "kill_wm": True}),
 ]
-SCREENS = [(1024, 768), (800, 600)]
 # RandR monitors, (width, height, x, y) each, and the primary one's index.
 LAYOUTS = [
     {"monitors": [(1024, 768, 0, 0), (1024, 768, 1024, 0)], "primary": 0},
@@ -331,8 +342,12 @@ def row_test(group, wm, scale, early, options):
     def test(executable, only=None):
         if only is not None and only != group:
             return None
-        for screen in LAYOUTS if group == "monitors" else SCREENS:
-            run_screen(executable, wm, scale, early, options, screen)
+        if wm is not None and not shutil.which(WINDOW_MANAGERS[wm][0][0]):
+            print(f"{wm} is not installed")
+            return SKIP
+        rest = {k: v for k, v in options.items() if k != "screens"}
+        for screen in LAYOUTS if group == "monitors" else options.get("screens", SCREENS):
+            run_screen(executable, wm, scale, early, rest, screen)
         return None
 
     test.__name__ = f"e2e_centring_{group.replace('-', '_')}_scale{scale}"

@@ -142,6 +142,13 @@ def e2e_native_wayland(executable, sheet_tool):
         return SKIP
     from screen_reader import MainWindow, Reader, find
     with Desktop(wm=None, weston="nested", a11y=True) as d:
+        # The toolkit's Wayland client keeps the proxies of the compositor's
+        # globals to the end of the process. Their stacks end in libwayland, which
+        # the sanitizer's fast unwinder cannot pass (no frame pointers), so no
+        # suppression can name them, and the slow unwinder makes the whole run
+        # crawl: the leak check is off here, every other check stays on.
+        if "ASAN_OPTIONS" in d.env:
+            d.env["ASAN_OPTIONS"] += ":detect_leaks=0"
         reader = Reader(d)
         app = d.launch(executable, env=d.wayland_env(QT_QPA_PLATFORM="wayland"))
         main_window = MainWindow(reader, reader.application(app, 30))

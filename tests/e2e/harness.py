@@ -194,6 +194,9 @@ WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], {}),
     "icewm": (["icewm"], {".icewm/preferences": "LimitPosition=0\n"}),
     "fluxbox": (["fluxbox"], {}),
+    # GNOME's window manager in its X11 mode and Xfce's, without compositing.
+    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], {}),
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], {}),
 }
 
 
