@@ -143,8 +143,9 @@ bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c
 // it half a logical pixel off). Just before the first show it looks again
 // whether the window manager still runs: one that has gone since (it exited
 // while the splash showed) draws no frame, and the window is centred by its
-// client area. It ends with the window, or a while after the window is first
-// shown.
+// client area; one that runs has the window placed again by its frame, where
+// it is not centred by it now. It ends with the window, or a while after the
+// window is first shown.
 class FrameFollower final : public QObject, public QAbstractNativeEventFilter {
 public:
     FrameFollower(QWidget *window, xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t id,
@@ -178,9 +179,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == m_window && event->type() == QEvent::Show && !m_ending) {
-            // The show event comes before the native window is mapped.
-            if (!windowManagerRuns(m_connection, m_screen->root))
+            // The show event comes before the native window is mapped. The
+            // toolkit may have settled its screens since the window was placed
+            // (a main window built at once, at a scale above 1, on two
+            // monitors): it is placed again where it is not centred now.
+            if (!windowManagerRuns(m_connection, m_screen->root)) {
                 place(m_window, {}, m_screen);
+            } else if (const std::optional<FrameExtents> frame =
+                           readExtents(m_connection, m_id, m_extents)) {
+                if (!placedWithin(m_window, *frame, m_connection, m_screen, m_id))
+                    place(m_window, *frame, m_screen);
+            }
             m_ending = true;
             QTimer::singleShot(kFollowAfterShowMs, this, &QObject::deleteLater);
         }

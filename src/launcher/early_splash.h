@@ -33,7 +33,8 @@ public:
         NotSuitable   // the server's screen or resources ask for the toolkit's splash
     };
 
-    // Connects to DISPLAY and shows the splash, centred; *splash holds it when
+    // Connects to DISPLAY and shows the splash, centred on the primary monitor
+    // at the toolkit's whole-number scale; *splash holds it when
     // the outcome is Shown. argv0 is the program's name, as the toolkit gets it.
     static Outcome show(const char *argv0, std::unique_ptr<EarlySplash> &splash);
 

@@ -279,7 +279,8 @@ def run_screen(executable, wm, scale, early, options, screen):
             splash_first = first_mapped_at(watch, splash_frame)
             check(splash_first == splash_outer[:2],
                   f"{where}: the splash was first mapped at {splash_first}, not where it "
-                  f"shows, {splash_outer[:2]}")
+                  f"shows, {splash_outer[:2]}; frame {hex(splash_frame)}, splash {hex(splash)}, "
+                  f"events {[e for e in watch.events if e[2] in (splash, splash_frame)]}")
             check(position_hint(d, splash) == splash_outer[:2],
                   f"{where}: the splash's WM_NORMAL_HINTS give the position "
                   f"{position_hint(d, splash)}, not {splash_outer[:2]}")
