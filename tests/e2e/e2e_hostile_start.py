@@ -50,7 +50,8 @@ def ends_working(run):
 
 def closed_output(d, exe, env):
     """Standard output and error closed, and a toolkit warning due (no runtime
-    directory): before the fix the X connection took fd 1, the warning went into it."""
+    directory): unmended, the X connection would take fd 1 and the warning would go
+    into it."""
     return Run(d, d.launch("/bin/sh", args=("-c", 'exec "$0" >&- 2>&-', exe),
                            env={**env, "XDG_RUNTIME_DIR": None}))
 
@@ -158,9 +159,9 @@ def xft_dpi_twice(d, exe, env):
 
     def same_scale(window):
         w = d.geometry(window)
-        scale = (w.width / MAIN_CLIENT[0],)
-        check(run.splash_scale == (scale[0], scale[0]),
-              f"splash at {run.splash_scale}, main window at {scale[0]} (its client "
+        scale = w.width / MAIN_CLIENT[0]
+        check(run.splash_scale == (scale, scale),
+              f"splash at {run.splash_scale}, main window at {scale} (its client "
               f"{w.width} wide, menu bar {menu_bar_height(d, window)})")
     run.after_main = same_scale
     return run
