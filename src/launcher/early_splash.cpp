@@ -215,15 +215,19 @@ xcb_get_property_cookie_t askForResources(xcb_connection_t *c, xcb_window_t root
     return xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
 }
 
-// Whether the resources scale the toolkit's windows: an Xft.dpi other than 96.
-bool resourcesScaleTheToolkit(xcb_connection_t *c, xcb_get_property_cookie_t asked) {
+// The whole-number scale the resources give the toolkit's windows: Xft.dpi
+// 192 or 288 (a scaled desktop session) is 2 or 3, none or 96 is 1; any other
+// value is 0, a scale the launcher leaves to the toolkit.
+int resourcesScale(xcb_connection_t *c, xcb_get_property_cookie_t asked) {
     const x11::Reply<xcb_get_property_reply_t> resources(xcb_get_property_reply(c, asked, nullptr));
     if (!resources)
-        return false;
+        return 1;
     const int dpi = xftDpi(
         std::string_view(static_cast<const char *>(xcb_get_property_value(resources.get())),
                          static_cast<std::size_t>(xcb_get_property_value_length(resources.get()))));
-    return dpi > 0 && dpi != 96;
+    if (dpi <= 0)
+        return 1;
+    return dpi % 96 == 0 && dpi / 96 <= 3 ? dpi / 96 : 0;
 }
 
 // Names, class, type, hints and owner: what window managers and desktops read.
@@ -321,18 +325,25 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     // the monitors, the atoms, and the resources that could scale the toolkit's
     // windows; then the window, centred on the primary monitor, with the
     // picture as its background.
-    const int scale = wholeScale();
-    made->m_pixmap = uploadPicture(c, setup, screen->root, scale);
+    const int named = wholeScale();
+    made->m_pixmap = uploadPicture(c, setup, screen->root, named);
     PendingMonitors monitors(c, screen->root);
     x11::PendingAtoms<AtomCount> pendingAtoms(c, kAtomNames);
     const xcb_get_property_cookie_t resources = askForResources(c, screen->root);
-    const centre::PixelPoint at = centredOn(monitors.primary(*screen), scale);
+    const MonitorArea monitor = monitors.primary(*screen);
+    // The toolkit multiplies its own scale by the resources' (Xft.dpi).
+    const int scale = named * resourcesScale(c, resources);
+    if (scale == 0 || scale > 3)
+        return Outcome::NotSuitable; // the picture goes with `made`, never seen
+    if (scale != named) {            // a scaled session: the picture again, in larger blocks
+        xcb_free_pixmap(c, made->m_pixmap);
+        made->m_pixmap = uploadPicture(c, setup, screen->root, scale);
+    }
+    const centre::PixelPoint at = centredOn(monitor, scale);
     made->m_window = createWindow(c, *screen, made->m_pixmap, at, scale);
     made->m_created = std::chrono::steady_clock::now();
 
     const Atoms atoms = pendingAtoms.wait();
-    if (resourcesScaleTheToolkit(c, resources))
-        return Outcome::NotSuitable; // the window goes with `made`, never seen
     writeProperties(c, made->m_window, atoms, at, scale, argv0);
     xcb_map_window(c, made->m_window);
     xcb_flush(c);

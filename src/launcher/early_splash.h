@@ -16,7 +16,8 @@ namespace launcher {
 // X display at a whole-number scale of 1, 2 or 3 (DISPLAY set, xcb or no
 // platform named, QT_SCALE_FACTOR 1, 2 or 3 and no other scale setting), in an
 // X11 session or a Wayland one (its XWayland). Everywhere else the toolkit
-// shows the splash.
+// shows the splash; show() also leaves it to the toolkit where the server's
+// Xft.dpi makes the scale another.
 bool earlySplashWanted();
 
 // Xft.dpi in the X server's resource database (RESOURCE_MANAGER), read as the
