@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Start-up benchmark: the guide against a bare Qt program of the same shape.
 
-Usage: startup.py BUILD_DIR [ROUNDS] [--page-switch]
+Usage: startup.py BUILD_DIR [ROUNDS] [--page-switch | --first-pixels]
 
-With --page-switch it runs only the page switch part (below), ROUNDS times.
+With --page-switch it runs only the page switch part (below), ROUNDS times;
+with --first-pixels only the first splash pixels at scale 1, at scale 2 and
+through XWayland (weston, headless), guide against bare.
 
 In a private X server (the end-to-end tests' desktop: Xvfb, a session bus),
 without and then with a window manager (openbox), it runs three programs in
@@ -111,6 +113,57 @@ def run_setting(title, probe_exe, programs, env, rounds, cold):
         print(f"{figure:40}{medians}   {text}")
 
 
+# The first pixels, side by side where the launcher's splash now also shows:
+# at scale 1 and 2 without a window manager, and through XWayland in a Wayland
+# session (weston, headless). The toolkit's own splash is forced by naming a
+# platform that does not exist before xcb, which the toolkit skips; the bare
+# program is told xcb, as it would otherwise take Wayland in that session.
+FIRST_PIXELS = "exec to first splash pixels (ms)"
+FIRST_PIXEL_SETTINGS = (
+    ("scale 1, no window manager", {"wm": None}, {}),
+    ("scale 2, no window manager", {"wm": None}, {"QT_SCALE_FACTOR": "2"}),
+    ("XWayland (weston 10, headless), scale 1", {"wm": None, "weston": "headless"}, {}),
+)
+NO_SUCH_PLATFORM_FIRST = {"QT_QPA_PLATFORM": "quorvane-none;xcb"}
+
+
+def run_first_pixels(probe_exe, guide, bare, rounds, only=None):
+    """Each setting in a process of its own: python-xlib keeps the extension events
+    of one X server for the connections after it, which XWayland's break."""
+    if only is None:
+        print(f"\n== exec to first splash pixels, warm caches: {rounds} rounds (medians; ratio "
+              "guide / bare round by round) ==", flush=True)
+        for n in range(len(FIRST_PIXEL_SETTINGS)):
+            subprocess.run([sys.executable, os.path.abspath(__file__),
+                            os.path.dirname(os.path.dirname(probe_exe)), str(rounds),
+                            "--first-pixels", str(n)], timeout=1800)
+        return
+    for title, desktop, extra in FIRST_PIXEL_SETTINGS[only:only + 1]:
+        programs = [("guide", guide, extra), ("toolkit", guide, {**extra, **NO_SUCH_PLATFORM_FIRST}),
+                    ("bare", bare, {**extra, "QT_QPA_PLATFORM": "xcb"})]
+        try:
+            with Desktop(**desktop) as d:
+                for _name, program, env in programs:
+                    probe(probe_exe, program, {**d.env, **env})  # warm-up
+                runs = {name: [] for name, *_ in programs}
+                for _ in range(rounds):
+                    for name, program, env in programs:
+                        runs[name].append(probe(probe_exe, program, {**d.env, **env}))
+        except Exception as error:  # weston missing, say: the other settings still count
+            print(f"{title}: not measured: {error}")
+            continue
+        complete = [i for i in range(rounds) if all(runs[n][i] for n in runs)]
+        if not complete:
+            print(f"{title}: no complete round")
+            continue
+        medians = {n: statistics.median(runs[n][i][FIRST_PIXELS] for i in complete) for n in runs}
+        ratios = [runs["guide"][i][FIRST_PIXELS] / runs["bare"][i][FIRST_PIXELS]
+                  for i in complete]
+        print(f"{title:42} guide {medians['guide']:6.2f}  toolkit {medians['toolkit']:6.2f}  "
+              f"bare {medians['bare']:6.2f} ms   guide/bare {statistics.median(ratios):.2f} "
+              f"(min {min(ratios):.2f}, max {max(ratios):.2f}; {len(complete)} rounds)")
+
+
 def main_window(d, app):
     """The program's main window: its viewable managed window 402 pixels wide."""
     def found():
@@ -201,7 +254,11 @@ def main():
     # A termination request still ends the private desktops and their processes.
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signum, lambda n, _f: sys.exit(128 + n))
-    args = [a for a in sys.argv[1:] if a != "--page-switch"]
+    flags = ("--page-switch", "--first-pixels")
+    args = [a for a in sys.argv[1:] if a not in flags]
+    setting = None
+    if "--first-pixels" in sys.argv[1:] and len(args) > 2:
+        setting = int(args.pop(2))  # one setting of the first pixels, in this process
     build = os.path.abspath(args[0])
     rounds = int(args[1]) if len(args) > 1 else 10
     probe_exe = os.path.join(build, "bench", "bench_probe")
@@ -210,6 +267,9 @@ def main():
     mended = os.path.join(build, "bench", "bench_bare_shape_mended")
     programs = [("guide", guide, {}), ("toolkit", guide, TOOLKIT_SPLASH), ("bare", bare, {})]
     switchers = [("guide", guide, {}), ("bare", bare, {}), ("mended", mended, {})]
+    if "--first-pixels" in sys.argv[1:]:
+        run_first_pixels(probe_exe, guide, bare, rounds, setting)
+        return
     if "--page-switch" in sys.argv[1:]:
         for _ in range(rounds):
             run_page_switches(build, switchers)
@@ -220,6 +280,7 @@ def main():
             for cold in (False, True):
                 run_setting(title, probe_exe, programs, d.env, rounds, cold)
 
+    run_first_pixels(probe_exe, guide, bare, rounds)
     run_page_switches(build, switchers)
     run_in_process(build)
 

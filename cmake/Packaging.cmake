@@ -31,9 +31,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The main window's layout is measured in DejaVu Sans; the toolkit reaches the
-# display through its X11 platform plugin, which it loads at run time, so
-# dpkg-shlibdeps does not see it (the toolkit's package only recommends it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
+# display through its X11 platform plugin, or its Wayland one where there is
+# no X server, which it loads at run time, so dpkg-shlibdeps does not see them
+# (the toolkit's package only recommends the first).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins, qt6-wayland")
 
 # Generator-specific settings, and the file times, are given when cpack runs.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in

@@ -1,5 +1,6 @@
 #include "frm_intro.h"
 
+#include "handover.h"
 #include "main_window.h"
 #include "ui/frm_main.h"
 
@@ -12,13 +13,15 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 constexpr int kSettleMs = 100;
 } // namespace
 
 FrmIntro::FrmIntro()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_timewait(new QTimer(this)),
-      m_image1(new QLabel(this)) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_image1(new QLabel(this)) {
+    const auto created = std::chrono::steady_clock::now();
     setObjectName("FrmIntro");
     setWindowTitle("Quorvane");
     setFixedSize(188, 237);
@@ -31,11 +34,12 @@ FrmIntro::FrmIntro()
     m_image1->setPixmap(ui::crispPixmap(art::render(art::Picture::Splash), devicePixelRatio()));
     m_image1->installEventFilter(this);
 
-    m_timewait->setObjectName("Timewait");
-    m_timewait->setTimerType(Qt::PreciseTimer);
-    m_timewait->setSingleShot(true);
-    connect(m_timewait, &QTimer::timeout, this, &FrmIntro::Timewait_Timer);
-    m_timewait->start(kWaitMs);
+    app::startTimewait(
+        this, created, [this] { unload(); },
+        [this] {
+            prepareMainWindow(); // already done unless the splash was never drawn
+            return m_main.data();
+        });
 
     Load();
 }
@@ -64,12 +68,10 @@ bool FrmIntro::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmIntro::Timewait_Timer() {
+void FrmIntro::unload() {
     m_unloading = true;
     close();
-    deleteLater();       // the timer goes with the window
-    prepareMainWindow(); // already done unless the splash was never drawn
-    m_main->show();
+    deleteLater(); // the timer goes with the window
 }
 
 void FrmIntro::closeEvent(QCloseEvent *event) {

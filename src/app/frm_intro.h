@@ -5,19 +5,15 @@
 
 class FrmMain;
 class QLabel;
-class QTimer;
 
 // The splash window as the toolkit shows it, where the launcher does not show
 // it itself (a Wayland session, another platform): the title picture, centred,
 // for two seconds. It handles no input; when its timer fires it unloads itself
-// and shows the main window.
+// and the main window shows (app::startTimewait).
 class FrmIntro : public QWidget {
     Q_OBJECT
 
 public:
-    // Timewait's interval, counted from the splash window's creation.
-    static constexpr int kWaitMs = 2000;
-
     FrmIntro();
 
 protected:
@@ -26,10 +22,9 @@ protected:
 
 private:
     void Load();
-    void Timewait_Timer();
+    void unload();
     void prepareMainWindow();
 
-    QTimer *m_timewait;
     QLabel *m_image1;
     QPointer<FrmMain> m_main; // built hidden while the splash shows; no owner
     bool m_unloading = false;

@@ -2,16 +2,22 @@
 // loads it once the splash is on the screen and calls its one entry point.
 #include "describe.h"
 #include "frm_intro.h"
+#include "handover.h"
 #include "launcher/start_up.h"
 #include "main_window.h"
+#include "platform_check.h"
 
+#include "identity/identity.h"
 #include "ui/frm_main.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -23,8 +29,9 @@ namespace {
 // tools; without a bus there is nobody to offer them to, so it asks for none.
 // A bus that runs is still used: one named in the environment, or the user's
 // bus at $XDG_RUNTIME_DIR/bus, which libdbus finds on its own.
+// An address set but empty names no bus: libdbus takes it as unset too.
 void keepFromStartingSessionBus() {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat bus {};
@@ -35,37 +42,52 @@ void keepFromStartingSessionBus() {
 }
 
 // The launcher's splash is on the screen already. The main window is built,
-// hidden, while it shows; Timewait fires 2000 ms after the splash window was
-// created, however long the toolkit took to load, and its step unloads the
-// splash and shows the main window.
+// hidden, while it shows, and the hand-over shows it in the splash's place.
+// Until then the splash's connection is watched: lost (its client killed, the
+// server gone), the guide ends with status 1, as it does where the toolkit's
+// own connection is lost.
 void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
     using namespace std::chrono;
     FrmMain *main = app::buildMainWindow();
-    const steady_clock::time_point created{nanoseconds(startUp.splashCreatedNs)};
-    const auto left =
-        ceil<milliseconds>(created + milliseconds(FrmIntro::kWaitMs) - steady_clock::now());
-    auto *timewait = new QTimer(main);
-    timewait->setObjectName("Timewait");
-    timewait->setTimerType(Qt::PreciseTimer);
-    timewait->setSingleShot(true);
-    QObject::connect(timewait, &QTimer::timeout, main, [startUp, main, timewait] {
-        startUp.unloadSplash(startUp.splash);
-        timewait->deleteLater(); // the timer goes with the splash
-        main->show();
+    auto *watch = new QSocketNotifier(startUp.splashConnectionFd, QSocketNotifier::Read, main);
+    QObject::connect(watch, &QSocketNotifier::activated, watch, [startUp, watch] {
+        if (!startUp.splashConnectionLost(startUp.splash))
+            return;
+        watch->setEnabled(false);
+        std::fprintf(stderr,
+                     "%s: the splash window's X11 connection broke: the X server "
+                     "closed it or is gone\n",
+                     identity::executable);
+        QCoreApplication::exit(1);
     });
-    timewait->start(std::max(milliseconds(0), left));
+    app::startTimewait(
+        main, steady_clock::time_point(nanoseconds(startUp.splashCreatedNs)),
+        [startUp, watch] {
+            delete watch; // before its socket is closed
+            startUp.unloadSplash(startUp.splash);
+        },
+        [main] { return main; });
 }
 
 } // namespace
 
 extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) {
     keepFromStartingSessionBus();
+    // The toolkit aborts where its platform cannot start: say why instead.
+    if (const std::optional<std::string> problem = app::platformProblem()) {
+        std::fprintf(stderr, "%s: %s\n", identity::executable, problem->c_str());
+        return 1;
+    }
     // The toolkit gets only the program's name: no argument changes what it does.
     int argc = 1;
     char *args[] = {startUp->argv0, nullptr};
     QApplication app(argc, args);
+    if (const std::optional<std::string> problem = app::visualProblem()) {
+        std::fprintf(stderr, "%s: %s\n", identity::executable, problem->c_str());
+        return 1;
+    }
     app::describeApplication();
-    QApplication::setQuitOnLastWindowClosed(false); // the main window ends the program
+    app::setQuitSetting(); // the main window ends the program
     if (startUp->splash) {
         handOverFromLaunchersSplash(*startUp);
     } else {

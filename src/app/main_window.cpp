@@ -3,6 +3,7 @@
 #include "ui/frm_main.h"
 #include "ui/look.h"
 
+#include <QApplication>
 #include <QWindow>
 
 namespace app {
@@ -22,6 +23,10 @@ FrmMain *buildMainWindow() {
     if (QWindow *window = main->windowHandle())
         window->setCursor(main->cursor());
     return main;
+}
+
+void setQuitSetting() {
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 } // namespace app

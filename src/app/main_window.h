@@ -10,4 +10,9 @@ namespace app {
 // it closes.
 FrmMain *buildMainWindow();
 
+// The program's quit setting: it does not end when its last window closes, as
+// the toolkit would have it (at the hand-over no window is left for a moment);
+// the main window ends it when it closes, and Exit does.
+void setQuitSetting();
+
 } // namespace app

@@ -61,9 +61,13 @@ void Sheet::fill(std::span<const Pt> polygon, Rgb colour) {
             const Pt a = polygon[n], b = polygon[(n + 1) % polygon.size()];
             if ((a.y <= y) == (b.y <= y))
                 continue;
-            // Edge crossing the row's centre line y + 0.5, in half pixels.
-            const int num = (2 * y + 1 - 2 * a.y) * (b.x - a.x);
-            crossings.push_back(2 * a.x + num / (b.y - a.y));
+            // Edge crossing the row's centre line y + 0.5, in half pixels,
+            // rounded down: the same for an edge whichever way it runs, so two
+            // shapes that share it take each pixel along it exactly once.
+            const int num = (2 * y + 1 - 2 * a.y) * (b.x - a.x), den = b.y - a.y;
+            const int whole = num / den;
+            crossings.push_back(2 * a.x + whole -
+                                ((num % den != 0 && (num < 0) != (den < 0)) ? 1 : 0));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t n = 0; n + 1 < crossings.size(); n += 2)

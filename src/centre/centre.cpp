@@ -11,10 +11,6 @@ TwipPoint centredTopLeft(double screenWidth, double screenHeight, double windowW
     return {static_cast<float>(left), static_cast<float>(top)};
 }
 
-int twipsToPixel(float twips) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
-}
-
 DevicePoint centredClientPosition(double screenWidth, double screenHeight, double clientWidth,
                                   double clientHeight, FrameExtents frame,
                                   double devicePixelRatio) {

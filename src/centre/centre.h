@@ -3,7 +3,8 @@
 // Centring a window on the screen, shared by the splash and the main window.
 namespace centre {
 
-inline constexpr double kTwipsPerPixel = 15.0;
+// Layout is measured in twips, 1/1440 inch: 15 to a pixel at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
 
 struct TwipPoint {
     float left;
@@ -16,9 +17,6 @@ struct TwipPoint {
 // on both sides.
 TwipPoint centredTopLeft(double screenWidth, double screenHeight, double windowWidth,
                          double windowHeight);
-
-// A twip position as the whole pixel the window is placed on.
-int twipsToPixel(float twips);
 
 // The border and title bar a window manager draws around a window's client
 // area, in device pixels, as it reports them (_NET_FRAME_EXTENTS).

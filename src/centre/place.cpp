@@ -2,6 +2,7 @@
 
 #include "centre.h"
 #include "x11.h"
+#include "x11/plumbing.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -11,11 +12,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -28,21 +28,13 @@ namespace {
 // enough that a window the user has started to drag is left alone.
 constexpr int kFollowAfterShowMs = 3000;
 
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name) {
-    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+using x11::internAtom;
+using x11::Reply;
 
 // Reads the first count 32-bit values of a property; false when it is not set.
 bool readCardinals(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, uint32_t *out,
                    int count) {
-    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, w, property, XCB_ATOM_ANY, 0, static_cast<uint32_t>(count)),
         nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < count * 4)
@@ -62,7 +54,7 @@ std::optional<FrameExtents> readExtents(xcb_connection_t *c, xcb_window_t w, xcb
 // on the root, and that window names itself; a name left behind by one that
 // has gone points at nothing.
 bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root) {
-    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
     uint32_t child = 0, self = 0;
     return readCardinals(c, root, check, &child, 1) && readCardinals(c, child, check, &self, 1) &&
            self == child;
@@ -71,7 +63,7 @@ bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root) {
 // The X screen a window was created on: with two X screens it need not be the
 // first.
 const xcb_screen_t *screenOf(xcb_connection_t *c, xcb_window_t w) {
-    XcbReply<xcb_get_geometry_reply_t> geometry(
+    Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
     if (!geometry)
         return nullptr;
@@ -120,13 +112,21 @@ void place(QWidget *window, FrameExtents frame, const xcb_screen_t *x11) {
     // client area's own offset.
     if (client != window->geometry().topLeft())
         window->move(window->pos() + (client - window->geometry().topLeft()));
+    // A hidden window's move stays with the widget until it shows, and the
+    // toolkit may then map the native window without it: where it was created
+    // and with no position in WM_NORMAL_HINTS, so that the window manager
+    // places it by its own policy. Handing the position to the native window
+    // now puts it in the hints (as the program's position) and on the X server
+    // before the first map.
+    if (QWindow *native = window->windowHandle(); native && !window->isVisible())
+        native->setGeometry(window->geometry());
 }
 
 // Whether the window's client area is already within a device pixel of where
 // the given frame centres it, as the X server has it.
 bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
                   const xcb_screen_t *x11, xcb_window_t id) {
-    XcbReply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
+    Reply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, id, x11->root, 0, 0), nullptr));
     if (!now)
         return false;
@@ -140,7 +140,11 @@ bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c
 // Follows the window manager's frame of one window: each time it reports the
 // frame, the window is placed again unless it is centred by that frame to a
 // device pixel already (the toolkit's rounding at a ratio such as 1.5 may put
-// it half a logical pixel off). It ends with the window, or a while after the
+// it half a logical pixel off). Just before the first show it looks again
+// whether the window manager still runs: one that has gone since (it exited
+// while the splash showed) draws no frame, and the window is centred by its
+// client area; one that runs has the window placed again by its frame, where
+// it is not centred by it now. It ends with the window, or a while after the
 // window is first shown.
 class FrameFollower final : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -175,6 +179,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == m_window && event->type() == QEvent::Show && !m_ending) {
+            // The show event comes before the native window is mapped. The
+            // toolkit may have settled its screens since the window was placed
+            // (a main window built at once, at a scale above 1, on two
+            // monitors): it is placed again where it is not centred now.
+            if (!windowManagerRuns(m_connection, m_screen->root)) {
+                place(m_window, {}, m_screen);
+            } else if (const std::optional<FrameExtents> frame =
+                           readExtents(m_connection, m_id, m_extents)) {
+                if (!placedWithin(m_window, *frame, m_connection, m_screen, m_id))
+                    place(m_window, *frame, m_screen);
+            }
             m_ending = true;
             QTimer::singleShot(kFollowAfterShowMs, this, &QObject::deleteLater);
         }
@@ -198,6 +213,12 @@ void centreOnScreen(QWidget *window) {
         place(window, {}, nullptr); // no X11 window manager to ask
         return;
     }
+    // The native window is created where the widget is. A window manager that
+    // takes a window into its frame as soon as it is created (weston's) keeps
+    // the place it was created at and ignores later moves until it maps it, so
+    // it is created centred by its client area already.
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        place(window, {}, nullptr);
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_screen_t *screen = screenOf(c, id);
     if (!screen || window->windowFlags().testFlag(Qt::FramelessWindowHint) ||
@@ -205,7 +226,8 @@ void centreOnScreen(QWidget *window) {
         place(window, {}, screen); // the client area is the whole window
         return;
     }
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
+    new FrameFollower(window, c, screen, id, extents);
     if (const std::optional<FrameExtents> frame = readExtents(c, id, extents)) {
         place(window, *frame, screen);
         return;
@@ -213,12 +235,11 @@ void centreOnScreen(QWidget *window) {
 
     // The best estimate until the window manager answers: no frame at all.
     place(window, {}, screen);
-    new FrameFollower(window, c, screen, id, extents);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&request));

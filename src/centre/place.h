@@ -5,7 +5,7 @@ class QWidget;
 namespace centre {
 
 // Moves a top-level window, before its first show, so that its outer frame is
-// centred on the whole primary screen.
+// centred on the primary screen: the whole of the primary monitor.
 //
 // The frame is the window manager's. Where one runs, the window asks it for
 // the frame (_NET_REQUEST_FRAME_EXTENTS) and is placed at once by its client

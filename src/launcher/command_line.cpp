@@ -1,13 +1,17 @@
 #include "launcher/command_line.h"
 
 #include "identity/identity.h"
+#include "x11/plumbing.h"
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace launcher::command_line {
 
@@ -25,14 +29,10 @@ constexpr const char *helpText =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
-bool xServerAnswers() {
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection); // also frees a connection in error
-    return ok;
-}
-
-bool waylandSocketExists() {
+// The compositor's socket as the toolkit looks for it: WAYLAND_DISPLAY (or
+// wayland-0) in XDG_RUNTIME_DIR, unless it is a path; empty where
+// XDG_RUNTIME_DIR is needed and not set.
+std::string waylandSocketPath() {
     const char *name = std::getenv("WAYLAND_DISPLAY");
     if (!name || !*name)
         name = "wayland-0";
@@ -40,23 +40,74 @@ bool waylandSocketExists() {
     if (path.front() != '/') {
         const char *runtime = std::getenv("XDG_RUNTIME_DIR");
         if (!runtime || !*runtime)
-            return false;
+            return {};
         path = std::string(runtime) + '/' + path;
     }
-    struct stat socket {};
-    return stat(path.c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode);
+    return path;
 }
 
-// Whether the named platform plugin can start here, as far as can be told
+// Whether a compositor listens there: the socket is connected to, not only
+// looked at, as one left behind by a compositor that has gone answers nothing.
+bool waylandSocketAnswers(const std::string &path) {
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+// The one line that says no Wayland compositor answers, naming its socket.
+std::string noCompositorMessage(const std::string &socket) {
+    const std::string prefix = std::string(identity::executable) + ": ";
+    if (socket.empty())
+        return prefix + "no Wayland display: XDG_RUNTIME_DIR is not set, which holds the " +
+               "compositor's socket";
+    return prefix + "no Wayland compositor answers at \"" + socket +
+           "\": the guide needs a running Wayland compositor or an X11 display";
+}
+
+// Why the named platform plugin cannot start here, as far as can be told
 // without loading it: the two that need a display server are checked, and any
 // other (offscreen, minimal, vnc, a framebuffer) is left to the toolkit.
-bool platformCanStart(std::string_view platform) {
+std::optional<std::string> platformProblem(std::string_view platform) {
     platform = platform.substr(0, platform.find(':')); // drop the plugin's options
-    if (platform == "xcb")
-        return xServerAnswers();
-    if (platform.starts_with("wayland"))
-        return waylandSocketExists();
-    return !platform.empty();
+    const char *display = std::getenv("DISPLAY");
+    if (platform == "xcb") {
+        switch (probeXServer()) {
+        case XServer::Answers:
+            return std::nullopt;
+        case XServer::Absent:
+            return noDisplayMessage(display);
+        case XServer::NoSuchScreen:
+            return noScreenMessage(display);
+        }
+    }
+    if (platform.starts_with("wayland")) {
+        const std::string socket = waylandSocketPath();
+        if (waylandSocketAnswers(socket))
+            return std::nullopt;
+        return noCompositorMessage(socket);
+    }
+    if (!platform.empty())
+        return std::nullopt;
+    return noDisplayMessage(display);
+}
+
+// Writes the whole of a --help or --version answer, or says why it could not.
+int answer(std::FILE *out, std::FILE *err, const char *what, const std::string &text) {
+    errno = 0;
+    if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0)
+        return 0;
+    const int why = errno;
+    std::fprintf(err, "%s: cannot write the %s: %s\n", identity::executable, what,
+                 why ? std::strerror(why) : "write error");
+    return 1;
 }
 
 } // namespace
@@ -66,13 +117,14 @@ std::optional<int> handleArguments(int argc, char **argv, std::FILE *out, std::F
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
-            std::fprintf(out, helpText, identity::executable);
-            return 0;
+            std::string text(std::strlen(helpText) + std::strlen(identity::executable), '\0');
+            text.resize(static_cast<std::size_t>(
+                std::snprintf(text.data(), text.size() + 1, helpText, identity::executable)));
+            return answer(out, err, "help", text);
         }
-        if (argument == "--version") {
-            std::fprintf(out, "%s %s\n", identity::executable, identity::version);
-            return 0;
-        }
+        if (argument == "--version")
+            return answer(out, err, "version",
+                          std::string(identity::executable) + ' ' + identity::version + '\n');
         ignored += ignored.empty() ? " \"" : ", \"";
         ignored += argument;
         ignored += '"';
@@ -92,7 +144,31 @@ std::string noDisplayMessage(const char *display) {
            "\": the guide needs a running X11 display (or a Wayland session)";
 }
 
-bool displayReachable() {
+std::string noScreenMessage(const char *display) {
+    return std::string(identity::executable) + ": the X display \"" + (display ? display : "") +
+           "\" names a screen its X server does not have";
+}
+
+std::string serverFullMessage(const char *display) {
+    return std::string(identity::executable) + ": the X server at \"" + (display ? display : "") +
+           "\" accepts no more clients: the guide needs two connections while its splash shows";
+}
+
+XServer probeXServer() {
+    int screen = 0;
+    xcb_connection_t *connection = x11::connectQuietly(&screen);
+    // libxcb refuses a screen number past the server's last, not a negative one.
+    const int error = xcb_connection_has_error(connection);
+    XServer found = XServer::Absent;
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN || (error == 0 && screen < 0))
+        found = XServer::NoSuchScreen;
+    else if (error == 0)
+        found = XServer::Answers;
+    xcb_disconnect(connection); // also frees a connection in error
+    return found;
+}
+
+std::optional<std::string> displayProblem() {
     // The toolkit's own choice: the platforms named in QT_QPA_PLATFORM, tried in
     // order, else X11, or Wayland first in a Wayland session.
     const char *named = std::getenv("QT_QPA_PLATFORM");
@@ -102,16 +178,22 @@ bool displayReachable() {
         if (session && std::strcmp(session, "wayland") == 0)
             platforms = "wayland;xcb";
     }
+    // The first platform's problem is the one to tell, unless a later one is
+    // about the screen that DISPLAY names: that says more than "no display".
+    std::optional<std::string> problem;
     std::string_view rest = platforms;
     while (!rest.empty()) {
         const std::size_t end = rest.find(';');
-        if (platformCanStart(rest.substr(0, end)))
-            return true;
+        std::optional<std::string> why = platformProblem(rest.substr(0, end));
+        if (!why)
+            return std::nullopt;
+        if (!problem || *why == noScreenMessage(std::getenv("DISPLAY")))
+            problem = std::move(why);
         if (end == std::string_view::npos)
             break;
         rest.remove_prefix(end + 1);
     }
-    return false;
+    return problem ? problem : noDisplayMessage(std::getenv("DISPLAY"));
 }
 
 } // namespace launcher::command_line

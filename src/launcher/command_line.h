@@ -14,8 +14,10 @@
 namespace launcher::command_line {
 
 // Answers --help or --version (whichever comes first) on `out` and returns 0,
-// the status to end with. Otherwise names the ignored arguments, if any, in one
-// line on `err` and returns nothing: the guide goes on.
+// the status to end with, or 1 where the answer cannot be written (a full disk,
+// a closed standard output), said in one line on `err`. Otherwise names the
+// ignored arguments, if any, in one line on `err` and returns nothing: the
+// guide goes on.
 std::optional<int> handleArguments(int argc, char **argv, std::FILE *out = stdout,
                                    std::FILE *err = stderr);
 
@@ -24,9 +26,26 @@ std::optional<int> handleArguments(int argc, char **argv, std::FILE *out = stdou
 // where it is not set).
 std::string noDisplayMessage(const char *display);
 
-// Whether a display the toolkit will use can be reached: an X server at
-// $DISPLAY, a Wayland socket where the platform list names Wayland, or a
-// platform that needs no display (QT_QPA_PLATFORM=offscreen and the like).
-bool displayReachable();
+// The one line, without its newline, that says $DISPLAY names a screen its X
+// server does not have (DISPLAY=:0.-1, or :0.3 on a server with one screen).
+std::string noScreenMessage(const char *display);
+
+// The one line, without its newline, that says the X server takes no second
+// client while the splash holds a connection to it.
+std::string serverFullMessage(const char *display);
+
+// What a connection to the X server at $DISPLAY finds.
+enum class XServer {
+    Answers,
+    Absent,      // no server answers, or it refuses the connection
+    NoSuchScreen // it answers, but has no screen of the number DISPLAY names
+};
+XServer probeXServer();
+
+// Why the toolkit would find no display, as the one line to end with (no
+// newline), or nothing where it will find one: an X server at $DISPLAY with
+// the screen it names, a Wayland socket where the platform list names Wayland,
+// or a platform that needs no display (QT_QPA_PLATFORM=offscreen and the like).
+std::optional<std::string> displayProblem();
 
 } // namespace launcher::command_line

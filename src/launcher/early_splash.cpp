@@ -3,9 +3,14 @@
 #include "art/splash_pixels.h"
 #include "centre/centre.h"
 #include "identity/identity.h"
+#include "launcher/primary_monitor.h"
+#include "x11/plumbing.h"
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,46 +61,32 @@ bool platformIsXcb() {
     return first.substr(0, first.find(':')) == "xcb";
 }
 
-// Any of the toolkit's own scale settings: its splash is then drawn larger.
-bool toolkitScaleSet() {
-    return setOtherThan("QT_SCALE_FACTOR", "1") || isSet("QT_SCREEN_SCALE_FACTORS") ||
-           setOtherThan("QT_FONT_DPI", "96") || setOtherThan("QT_USE_PHYSICAL_DPI", "0");
-}
-
-// Xft.dpi in the server's resource database, as the toolkit reads it; 0 when
-// it is not set. Any other value than 96 scales the toolkit's windows.
-int xftDpi(std::string_view resources) {
-    constexpr std::string_view key = "Xft.dpi:";
-    for (std::size_t at = 0; at < resources.size();) {
-        std::size_t end = resources.find('\n', at);
-        if (end == std::string_view::npos)
-            end = resources.size();
-        std::string_view line = resources.substr(at, end - at);
-        if (line.starts_with(key)) {
-            line.remove_prefix(key.size());
-            return std::atoi(std::string(line).c_str());
-        }
-        at = end + 1;
-    }
+// The whole-number scale the toolkit draws at, as its own settings give it:
+// QT_SCALE_FACTOR 1, 2 or 3 and no other scale setting. The launcher draws its
+// splash at such a scale as the toolkit draws its own, each picture pixel a
+// block of scale x scale; 0 where the toolkit would scale by another factor,
+// or by one the launcher does not read, and is left to show the splash.
+int wholeScale() {
+    if (isSet("QT_SCREEN_SCALE_FACTORS") || setOtherThan("QT_FONT_DPI", "96") ||
+        setOtherThan("QT_USE_PHYSICAL_DPI", "0"))
+        return 0;
+    const char *factor = std::getenv("QT_SCALE_FACTOR");
+    if (!factor || !*factor)
+        return 1;
+    char *end = nullptr;
+    const double value = std::strtod(factor, &end);
+    for (int whole = 1; whole <= 3; ++whole)
+        if (*end == '\0' && value == whole)
+            return whole;
     return 0;
 }
 
-template <typename T> struct Reply {
-    T *reply;
-    explicit Reply(T *r) : reply(r) {}
-    ~Reply() { std::free(reply); }
-    Reply(const Reply &) = delete;
-    Reply &operator=(const Reply &) = delete;
-    T *operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
-
-const xcb_visualtype_t *rootVisual(const xcb_screen_t *screen) {
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+const xcb_visualtype_t *rootVisual(const xcb_screen_t &screen) {
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
          xcb_depth_next(&depths))
         for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
              xcb_visualtype_next(&visuals))
-            if (visuals.data->visual_id == screen->root_visual)
+            if (visuals.data->visual_id == screen.root_visual)
                 return visuals.data;
     return nullptr;
 }
@@ -110,20 +101,26 @@ int bitsPerPixel(const xcb_setup_t *setup, uint8_t depth) {
 }
 
 // Rows 0 to 236 of Image1 as 32-bit pixels of a 24-bit true-colour screen
-// (red in bits 16 to 23), in the server's byte order.
-std::vector<uint8_t> splashPixels(bool mostSignificantFirst) {
+// (red in bits 16 to 23), in the server's byte order, each picture pixel a
+// block of scale x scale screen pixels.
+std::vector<uint8_t> splashPixels(bool mostSignificantFirst, int scale) {
     const art::detail::EmbeddedPicture &picture = art::detail::kEmbeddedSplash;
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * scale * 4;
+    std::vector<uint8_t> pixels(rowBytes * kHeight * scale);
     uint8_t *out = pixels.data();
     for (int y = 0; y < kHeight; ++y) {
+        const uint8_t *row = out;
         const uint8_t *in = picture.bits + static_cast<std::size_t>(y) * picture.bytesPerLine;
-        for (int x = 0; x < kWidth; ++x, in += 3, out += 4) {
-            if (mostSignificantFirst) {
-                out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2];
-            } else {
-                out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 0;
+        for (int x = 0; x < kWidth; ++x, in += 3)
+            for (int repeat = 0; repeat < scale; ++repeat, out += 4) {
+                if (mostSignificantFirst) {
+                    out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2];
+                } else {
+                    out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 0;
+                }
             }
-        }
+        for (int repeat = 1; repeat < scale; ++repeat, out += rowBytes)
+            std::memcpy(out, row, rowBytes);
     }
     return pixels;
 }
@@ -139,106 +136,103 @@ enum Atom {
     WmDeleteWindow,
     AtomCount
 };
-constexpr const char *kAtomNames[AtomCount] = {
-    "UTF8_STRING", "_NET_WM_NAME",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH",
-    "_NET_WM_PID", "_MOTIF_WM_HINTS", "WM_PROTOCOLS",        "WM_DELETE_WINDOW"};
+constexpr std::array<const char *, AtomCount> kAtomNames = {
+    "UTF8_STRING", "_NET_WM_NAME",        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_PID", x11::motif::kAtomName, "WM_PROTOCOLS",        "WM_DELETE_WINDOW"};
+using Atoms = std::array<xcb_atom_t, AtomCount>;
 
-} // namespace
+// -- the steps of EarlySplash::show, in their order ------------------------------
 
-bool earlySplashWanted() {
-    return isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") &&
-           std::string_view(std::getenv("XDG_SESSION_TYPE") ? std::getenv("XDG_SESSION_TYPE")
-                                                            : "") != "wayland" &&
-           platformIsXcb() && !toolkitScaleSet();
-}
-
-EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {
-    int screenNumber = 0;
-    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return Outcome::NoServer;
-    }
-    const xcb_setup_t *setup = xcb_get_setup(c);
+// The screen the display name picks (DISPLAY=:0.1 is the second), or null
+// where the server has no such screen (a negative number: libxcb lets it by).
+const xcb_screen_t *screenAt(const xcb_setup_t *setup, int screenNumber) {
+    if (screenNumber < 0)
+        return nullptr;
     auto screens = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
-    const xcb_screen_t *screen = screens.data;
-    const xcb_visualtype_t *visual = screen ? rootVisual(screen) : nullptr;
-    // The picture is put up as it is on a 24-bit true-colour screen, the kind
-    // the toolkit draws on too; anything else is left to the toolkit.
-    if (!visual || screen->root_depth != 24 || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR ||
-        visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff ||
-        bitsPerPixel(setup, 24) != 32) {
-        xcb_disconnect(c);
-        return Outcome::NotSuitable;
-    }
+    return screens.rem ? screens.data : nullptr;
+}
 
-    std::unique_ptr<EarlySplash> made(new EarlySplash);
-    made->m_x = c;
+// The picture is put up as it is on a 24-bit true-colour screen, the kind the
+// toolkit draws on too; anything else is left to the toolkit.
+bool drawsAsTheToolkitDoes(const xcb_setup_t *setup, const xcb_screen_t &screen) {
+    const xcb_visualtype_t *visual = rootVisual(screen);
+    return visual && screen.root_depth == 24 && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+           visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
+           visual->blue_mask == 0xff && bitsPerPixel(setup, 24) == 32;
+}
 
-    // Everything goes out in one go, answered by one round trip: the picture
-    // into a pixmap on the server, the window (not yet mapped) with that pixmap
-    // as its background, the atoms, and the resources that could scale the
-    // toolkit's windows.
-    const xcb_window_t root = screen->root;
-    made->m_pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, 24, made->m_pixmap, root, kWidth, kHeight);
+// The splash picture, rows 0 to 236, into a new pixmap on the server.
+xcb_pixmap_t uploadPicture(xcb_connection_t *c, const xcb_setup_t *setup, xcb_window_t root,
+                           int scale) {
+    const int width = kWidth * scale;
+    const int height = kHeight * scale;
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, root, static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(height));
     const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, made->m_pixmap, 0, nullptr);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
     const std::vector<uint8_t> pixels =
-        splashPixels(setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
+        splashPixels(setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST, scale);
     // In bands of rows that each fit in one request.
-    const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const int bandRows = static_cast<int>((setup->maximum_request_length * 4u - 24u) / rowBytes);
-    for (int y = 0; y < kHeight; y += bandRows) {
-        const int rows = std::min(bandRows, kHeight - y);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, made->m_pixmap, gc, kWidth,
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<uint16_t>(width),
                       static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
                       static_cast<uint32_t>(rows * rowBytes), pixels.data() + y * rowBytes);
     }
     xcb_free_gc(c, gc);
+    return pixmap;
+}
 
-    // Centred on the whole screen by its outer size, which is its own: it has
-    // no border. The launcher shows it only at a scale of 1.
+// Centred on the primary monitor by its outer size, which is its own: it has
+// no border. At a scale above 1 the place is the toolkit's: a whole logical
+// pixel from the monitor's corner, which stays where it is.
+centre::PixelPoint centredOn(const MonitorArea &monitor, int scale) {
     const centre::PixelPoint at = centre::centredClientTopLeft(
-        screen->width_in_pixels, screen->height_in_pixels, kWidth, kHeight, {}, 1.0);
-    const int left = at.x;
-    const int top = at.y;
+        monitor.width, monitor.height, kWidth * scale, kHeight * scale, {}, scale);
+    return {monitor.x + at.x * scale, monitor.y + at.y * scale};
+}
 
-    made->m_window = xcb_generate_id(c);
-    // No event mask: the splash selects no input at all.
-    const uint32_t values[] = {made->m_pixmap};
-    xcb_create_window(c, 24, made->m_window, root, static_cast<int16_t>(left),
-                      static_cast<int16_t>(top), kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXMAP, values);
+// The window, not yet mapped, with the picture as its background. No event
+// mask: the splash selects no input at all.
+xcb_window_t createWindow(xcb_connection_t *c, const xcb_screen_t &screen, xcb_pixmap_t picture,
+                          centre::PixelPoint at, int scale) {
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t values[] = {picture};
+    xcb_create_window(c, 24, window, screen.root, static_cast<int16_t>(at.x),
+                      static_cast<int16_t>(at.y), static_cast<uint16_t>(kWidth * scale),
+                      static_cast<uint16_t>(kHeight * scale), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen.root_visual, XCB_CW_BACK_PIXMAP, values);
+    return window;
+}
 
-    xcb_intern_atom_cookie_t cookies[AtomCount];
-    for (int n = 0; n < AtomCount; ++n)
-        cookies[n] =
-            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[n])), kAtomNames[n]);
-    const xcb_get_property_cookie_t resourcesCookie =
-        xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
-    made->m_created = std::chrono::steady_clock::now();
+// The server's resource database (RESOURCE_MANAGER on the root window).
+xcb_get_property_cookie_t askForResources(xcb_connection_t *c, xcb_window_t root) {
+    return xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+}
 
-    xcb_atom_t atoms[AtomCount];
-    for (int n = 0; n < AtomCount; ++n) {
-        Reply reply(xcb_intern_atom_reply(c, cookies[n], nullptr));
-        atoms[n] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    }
-    {
-        Reply resources(xcb_get_property_reply(c, resourcesCookie, nullptr));
-        const int dpi =
-            resources
-                ? xftDpi(std::string_view(
-                      static_cast<const char *>(xcb_get_property_value(resources.reply)),
-                      static_cast<std::size_t>(xcb_get_property_value_length(resources.reply))))
-                : 0;
-        if (dpi != 0 && dpi != 96)
-            return Outcome::NotSuitable; // made's destructor takes the window down unseen
-    }
+// The whole-number scale the resources give the toolkit's windows: Xft.dpi
+// 192 or 288 (a scaled desktop session) is 2 or 3, none or 96 is 1; any other
+// value is 0, a scale the launcher leaves to the toolkit.
+int resourcesScale(xcb_connection_t *c, xcb_get_property_cookie_t asked) {
+    const x11::Reply<xcb_get_property_reply_t> resources(xcb_get_property_reply(c, asked, nullptr));
+    if (!resources)
+        return 1;
+    const int dpi = xftDpi(
+        std::string_view(static_cast<const char *>(xcb_get_property_value(resources.get())),
+                         static_cast<std::size_t>(xcb_get_property_value_length(resources.get()))));
+    if (dpi <= 0)
+        return 1;
+    return dpi % 96 == 0 && dpi / 96 <= 3 ? dpi / 96 : 0;
+}
 
-    const xcb_window_t w = made->m_window;
+// Names, class, type, hints and owner: what window managers and desktops read.
+void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, centre::PixelPoint at,
+                     int scale, const char *argv0) {
     auto put = [c, w](xcb_atom_t property, xcb_atom_t type, uint8_t format, std::size_t count,
                       const void *data) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, format,
@@ -251,14 +245,14 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     // Splash type: no title bar, no taskbar button.
     put(atoms[NetWmWindowType], XCB_ATOM_ATOM, 32, 1, &atoms[NetWmWindowTypeSplash]);
     // No decorations, for window managers that go by these hints alone.
-    const uint32_t motif[5] = {2 /* decorations */, 0, 0, 0, 0};
-    put(atoms[MotifWmHints], atoms[MotifWmHints], 32, 5, motif);
+    put(atoms[MotifWmHints], atoms[MotifWmHints], 32, x11::motif::kNoDecorations.size(),
+        x11::motif::kNoDecorations.data());
     // Neither moved nor resized: placed where asked, one fixed size.
     uint32_t sizeHints[18] = {};
     sizeHints[0] = 1 /* USPosition */ | 2 /* USSize */ | 16 /* PMinSize */ | 32 /* PMaxSize */;
-    sizeHints[1] = static_cast<uint32_t>(left), sizeHints[2] = static_cast<uint32_t>(top);
-    sizeHints[3] = sizeHints[5] = sizeHints[7] = kWidth;
-    sizeHints[4] = sizeHints[6] = sizeHints[8] = kHeight;
+    sizeHints[1] = static_cast<uint32_t>(at.x), sizeHints[2] = static_cast<uint32_t>(at.y);
+    sizeHints[3] = sizeHints[5] = sizeHints[7] = static_cast<uint32_t>(kWidth * scale);
+    sizeHints[4] = sizeHints[6] = sizeHints[8] = static_cast<uint32_t>(kHeight * scale);
     put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     const uint32_t wmHints[9] = {1 /* InputHint */ | 2 /* StateHint */, 1, 1 /* Normal */};
     put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
@@ -270,8 +264,88 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0)
         put(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
+}
 
-    xcb_map_window(c, w);
+} // namespace
+
+int xftDpi(std::string_view resources) {
+    constexpr std::string_view key = "Xft.dpi:\t";
+    int dpi = 0;
+    for (std::size_t at = 0; at < resources.size();) {
+        std::size_t end = resources.find('\n', at);
+        if (end == std::string_view::npos)
+            end = resources.size();
+        std::string_view line = resources.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(key))
+            continue;
+        line.remove_prefix(key.size());
+        // A whole number with blanks around it at most, as the toolkit takes it.
+        const auto blank = [](char ch) {
+            return ch == ' ' || ch == '\t' || ch == '\r';
+        };
+        while (!line.empty() && blank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && blank(line.back()))
+            line.remove_suffix(1);
+        int value = 0;
+        const char *first = line.data() + (line.starts_with('+') ? 1 : 0);
+        const auto [rest, error] = std::from_chars(first, line.data() + line.size(), value);
+        if (error == std::errc() && rest == line.data() + line.size() && first != rest)
+            dpi = value;
+    }
+    return dpi;
+}
+
+bool earlySplashWanted() {
+    // A Wayland session is no matter: the toolkit goes to the same X server
+    // (its XWayland) wherever it is told xcb or is told nothing.
+    return isSet("DISPLAY") && platformIsXcb() && wholeScale() != 0;
+}
+
+EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {
+    int screenNumber = 0;
+    xcb_connection_t *c = x11::connectQuietly(&screenNumber);
+    if (const int error = xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        // libxcb refuses a screen number past the server's last.
+        return error == XCB_CONN_CLOSED_INVALID_SCREEN ? Outcome::NoSuchScreen : Outcome::NoServer;
+    }
+    std::unique_ptr<EarlySplash> made(new EarlySplash);
+    made->m_x = c; // from here on, whatever is made goes with `made` unless it is shown
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const xcb_screen_t *screen = screenAt(setup, screenNumber);
+    if (!screen)
+        return Outcome::NoSuchScreen;
+    if (!drawsAsTheToolkitDoes(setup, *screen))
+        return Outcome::NotSuitable;
+    PendingMonitors::prefetch(c); // goes out with the picture
+
+    // Everything goes out in one go, answered by one round trip: the picture,
+    // the monitors, the atoms, and the resources that could scale the toolkit's
+    // windows; then the window, centred on the primary monitor, with the
+    // picture as its background.
+    const int named = wholeScale();
+    made->m_pixmap = uploadPicture(c, setup, screen->root, named);
+    PendingMonitors monitors(c, screen->root);
+    x11::PendingAtoms<AtomCount> pendingAtoms(c, kAtomNames);
+    const xcb_get_property_cookie_t resources = askForResources(c, screen->root);
+    const MonitorArea monitor = monitors.primary(*screen);
+    // The toolkit multiplies its own scale by the resources' (Xft.dpi).
+    const int scale = named * resourcesScale(c, resources);
+    if (scale == 0 || scale > 3)
+        return Outcome::NotSuitable; // the picture goes with `made`, never seen
+    if (scale != named) {            // a scaled session: the picture again, in larger blocks
+        xcb_free_pixmap(c, made->m_pixmap);
+        made->m_pixmap = uploadPicture(c, setup, screen->root, scale);
+    }
+    const centre::PixelPoint at = centredOn(monitor, scale);
+    made->m_window = createWindow(c, *screen, made->m_pixmap, at, scale);
+    made->m_created = std::chrono::steady_clock::now();
+
+    const Atoms atoms = pendingAtoms.wait();
+    writeProperties(c, made->m_window, atoms, at, scale, argv0);
+    xcb_map_window(c, made->m_window);
     xcb_flush(c);
     splash = std::move(made);
     return Outcome::Shown;
@@ -284,11 +358,26 @@ EarlySplash::~EarlySplash() {
 void EarlySplash::unload() {
     if (!m_x)
         return;
-    xcb_destroy_window(m_x, m_window);
-    xcb_free_pixmap(m_x, m_pixmap);
+    if (m_window)
+        xcb_destroy_window(m_x, m_window);
+    if (m_pixmap)
+        xcb_free_pixmap(m_x, m_pixmap);
     xcb_flush(m_x);
     xcb_disconnect(m_x);
     m_x = nullptr;
+}
+
+int EarlySplash::connectionFd() const {
+    return m_x ? xcb_get_file_descriptor(m_x) : -1;
+}
+
+bool EarlySplash::connectionLost() {
+    if (!m_x)
+        return false;
+    // A close request, say: nobody reads it.
+    while (x11::Reply<xcb_generic_event_t>(xcb_poll_for_event(m_x)))
+        continue;
+    return xcb_connection_has_error(m_x) != 0;
 }
 
 } // namespace launcher

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 struct xcb_connection_t;
 
@@ -11,21 +12,30 @@ struct xcb_connection_t;
 // expose while the toolkit loads. No toolkit include.
 namespace launcher {
 
-// Whether the launcher shows the splash itself: an X11 session in which the
-// toolkit will use the same display at a scale of 1 (DISPLAY set, no Wayland
-// display or session, no other platform asked for, no scale factor set).
-// Everywhere else the toolkit shows the splash.
+// Whether the launcher shows the splash itself: the toolkit will use the same
+// X display at a whole-number scale of 1, 2 or 3 (DISPLAY set, xcb or no
+// platform named, QT_SCALE_FACTOR 1, 2 or 3 and no other scale setting), in an
+// X11 session or a Wayland one (its XWayland). Everywhere else the toolkit
+// shows the splash; show() also leaves it to the toolkit where the server's
+// Xft.dpi makes the scale another.
 bool earlySplashWanted();
+
+// Xft.dpi in the X server's resource database (RESOURCE_MANAGER), read as the
+// toolkit reads it: lines that begin "Xft.dpi:" and a tab, whose rest is a
+// whole number; the last such line counts. 0 when none does.
+int xftDpi(std::string_view resources);
 
 class EarlySplash {
 public:
     enum class Outcome {
         Shown,
-        NoServer,   // no X server answers at DISPLAY
-        NotSuitable // the server's screen or resources ask for the toolkit's splash
+        NoServer,     // no X server answers at DISPLAY
+        NoSuchScreen, // it answers, but has no screen of the number DISPLAY names
+        NotSuitable   // the server's screen or resources ask for the toolkit's splash
     };
 
-    // Connects to DISPLAY and shows the splash, centred; *splash holds it when
+    // Connects to DISPLAY and shows the splash, centred on the primary monitor
+    // at the toolkit's whole-number scale; *splash holds it when
     // the outcome is Shown. argv0 is the program's name, as the toolkit gets it.
     static Outcome show(const char *argv0, std::unique_ptr<EarlySplash> &splash);
 
@@ -39,6 +49,13 @@ public:
     // Destroys the window, frees its picture and closes the connection. Only
     // the first call does anything.
     void unload();
+
+    // The connection's socket, readable whenever the server sends something or
+    // closes the connection; -1 once the splash is unloaded.
+    int connectionFd() const;
+    // Reads and drops what the server sent; true when the connection is lost
+    // (the splash's client killed, the server gone).
+    bool connectionLost();
 
 private:
     EarlySplash() = default;

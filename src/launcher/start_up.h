@@ -8,7 +8,7 @@
 extern "C" {
 
 struct QuorvaneStartUp {
-    // The program's name, the one argument the toolkit gets.
+    // The program's name, the one argument the toolkit gets; never empty.
     char *argv0;
     // The splash the launcher put on the screen before it loaded the library,
     // or null where the toolkit is to show the splash itself.
@@ -19,6 +19,11 @@ struct QuorvaneStartUp {
     // Takes the launcher's splash down for good: destroys the window, frees
     // its picture and closes the launcher's X connection.
     void (*unloadSplash)(void *splash);
+    // The launcher's X connection, readable when its server sends something or
+    // closes it, and the check to run then: true when the connection is lost
+    // (the splash's client killed, the server gone), and the guide ends.
+    int splashConnectionFd;
+    bool (*splashConnectionLost)(void *splash);
 };
 
 // The library's entry point: runs the guide to its end and returns the exit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "art/pictures.h"
+#include "centre/centre.h"
 
 #include <QRect>
 #include <array>
@@ -36,9 +37,8 @@ extern const std::array<ControlRow, 19> kMainControls;
 inline constexpr int kClientWidth = 6030;
 inline constexpr int kClientHeight = 4275;
 
-inline constexpr int kTwipsPerPixel = 15;
 constexpr int toPixels(int twips) {
-    return twips / kTwipsPerPixel;
+    return twips / centre::kTwipsPerPixel;
 }
 constexpr QRect toPixels(const ControlRow &row) {
     return {toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height)};

@@ -1,10 +1,12 @@
 #include "qt_workarounds.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QList>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QVersionNumber>
 #include <QWindow>
 
 namespace ui {
@@ -65,13 +67,24 @@ private:
 // time the menu opens and gains focus a second one is added, one more each time
 // with no bound. Once the focus window has changed, this leaves exactly one
 // such connection, the focus window's.
+//
+// The slot is the application's private one, named by its string: the mend is
+// made only on the Qt 6.4 it was written against, where the slot is there.
+const char *const kFocusSignal = SIGNAL(focusObjectChanged(QObject *));
+const char *const kFocusSlot = SLOT(_q_updateFocusObject(QObject *));
+
+bool focusMendApplies() {
+    const QVersionNumber qt = QLibraryInfo::version();
+    return qt >= QVersionNumber(6, 4) && qt < QVersionNumber(6, 5) &&
+           qApp->metaObject()->indexOfSlot("_q_updateFocusObject(QObject*)") >= 0;
+}
+
 void keepOneFocusConnection(QWindow *focus) {
-    const char *signal = SIGNAL(focusObjectChanged(QObject *));
-    const char *slot = SLOT(_q_updateFocusObject(QObject *));
     for (QWindow *window : QGuiApplication::allWindows())
-        QObject::disconnect(window, signal, qApp, slot);
-    if (focus)
-        QObject::connect(focus, signal, qApp, slot);
+        QObject::disconnect(window, kFocusSignal, qApp, kFocusSlot);
+    if (focus && !QObject::connect(focus, kFocusSignal, qApp, kFocusSlot))
+        qWarning("quorvane-guide: the focus window could not be connected to the application: "
+                 "its focus changes no longer reach it");
 }
 
 constexpr const char *kFocusMendName = "quorvaneFocusConnectionMend";
@@ -83,7 +96,8 @@ QStyle *withMenuArrowMend(QStyle *style) {
 }
 
 void mendFocusWindowConnections() {
-    if (!qApp || qApp->findChild<QObject *>(kFocusMendName, Qt::FindDirectChildrenOnly))
+    if (!qApp || qApp->findChild<QObject *>(kFocusMendName, Qt::FindDirectChildrenOnly) ||
+        !focusMendApplies())
         return;
     auto *mend = new QObject(qApp);
     mend->setObjectName(kFocusMendName);

@@ -1,14 +1,19 @@
 // The drawn pictures and the icon, checked pixel by pixel: the colours each
 // may use, where its drawing lies, and landmarks a viewer looks for.
 #include "art/drawings.h"
+#include "art/icon_sizes.h"
 #include "art/pictures.h"
+#include "art/raster.h"
 
 #include <QRect>
 #include <QSet>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -76,6 +81,11 @@ private slots:
     void iconHasItsPaletteAndFormat();
     void iconEyeIsInTheLowerMiddle();
     void iconHairFillsTheRightThird();
+    void iconSizesKeepThePalette_data();
+    void iconSizesKeepThePalette();
+
+    void trianglesSharingAnEdgeLeaveNoGap_data();
+    void trianglesSharingAnEdgeLeaveNoGap();
 
     void everyPictureIsDistinct();
 
@@ -523,6 +533,78 @@ void TestPictures::carriedPicturesAreIndependentCopies() {
     icon.setPixel(0, 0, 5);
     QCOMPARE(art::icon().color(0), qRgb(0, 0, 0));
     QCOMPARE(art::icon().pixelIndex(0, 0), art::detail::iconImage().pixelIndex(0, 0));
+}
+
+// Every size of the icon, down to 16 px, shows every colour the 32 px icon uses,
+// and no other: the thin black lines and the small spots of colour (the red of
+// the cheek, the blue of the eye) survive the halving.
+void TestPictures::iconSizesKeepThePalette_data() {
+    QTest::addColumn<int>("size");
+    for (int size : art::kIconSizes)
+        QTest::newRow(qPrintable(QString("%1 px").arg(size))) << size;
+}
+
+void TestPictures::iconSizesKeepThePalette() {
+    QFETCH(int, size);
+    const QImage icon = art::icon();
+    QSet<QRgb> wanted;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            wanted.insert(icon.pixel(x, y));
+    const QImage sized = art::iconAt(size);
+    QCOMPARE(sized.size(), QSize(size, size));
+    QSet<QRgb> shown;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (qAlpha(sized.pixel(x, y)) == 255)
+                shown.insert(sized.pixel(x, y) | 0xff000000u);
+    QCOMPARE(shown, wanted);
+}
+
+// Two triangles that share an edge fill the rectangle they make: every pixel of
+// it is taken by exactly one of them, none is left out along the shared edge,
+// and nothing outside is taken. The corners go round the same way in both, so
+// the shared edge runs opposite ways in them.
+void TestPictures::trianglesSharingAnEdgeLeaveNoGap_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("falling"); // the shared edge from top left to bottom right
+    for (const auto &[w, h] : std::initializer_list<std::pair<int, int>>{
+             {8, 8}, {7, 5}, {5, 7}, {13, 3}, {3, 13}, {20, 9}, {1, 6}})
+        for (bool falling : {true, false})
+            QTest::newRow(qPrintable(
+                QString("%1 x %2, %3").arg(w).arg(h).arg(falling ? "falling" : "rising")))
+                << w << h << falling;
+}
+
+void TestPictures::trianglesSharingAnEdgeLeaveNoGap() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, falling);
+    using art::detail::Pt;
+    constexpr int kAt = 3; // away from the sheet's edges
+    const Pt topLeft{kAt, kAt}, topRight{kAt + width, kAt}, bottomRight{kAt + width, kAt + height},
+        bottomLeft{kAt, kAt + height};
+    const std::array<Pt, 3> first = falling ? std::array{topLeft, topRight, bottomRight}
+                                            : std::array{topLeft, topRight, bottomLeft};
+    const std::array<Pt, 3> second = falling ? std::array{bottomRight, bottomLeft, topLeft}
+                                             : std::array{topRight, bottomRight, bottomLeft};
+    const auto filled = [&](const std::array<Pt, 3> &triangle) {
+        art::detail::Sheet sheet(width + 2 * kAt, height + 2 * kAt);
+        sheet.fill(triangle);
+        return sheet.take();
+    };
+    const QImage a = filled(first), b = filled(second);
+    QStringList wrong;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool inside = x >= kAt && x < kAt + width && y >= kAt && y < kAt + height;
+            const int takenBy =
+                (a.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0) + (b.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0);
+            if (takenBy != (inside ? 1 : 0))
+                wrong << QString("(%1, %2) by %3").arg(x - kAt).arg(y - kAt).arg(takenBy);
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable("pixels taken by the wrong count: " + wrong.join(", ")));
 }
 
 QTEST_MAIN(TestPictures)

@@ -1,19 +1,33 @@
 #!/usr/bin/python3
-"""Both windows centred by their outer frame, under each window manager and scale.
+"""Both windows centred by their outer frame, under each window manager, scale
+and monitor layout, at their first map as well as where they end.
 
 One row per window manager and scale factor, each run on a 1024x768 and an
 800x600 screen. The outer frame is measured as the window manager reports it:
 the client area's position less _NET_FRAME_EXTENTS, in device pixels. It must be
-centred within one device pixel. A window manager that reports the frame before
-the window is mapped sees it placed once; one that reports it only on mapping
-sees it move once, just after it shows. Each run prints the gaps around the main
-window's frame and the time from the splash unmapping to the main window mapped.
+centred on the primary monitor within one device pixel. Every window carries its
+position in WM_NORMAL_HINTS before its first map, so a window manager that
+reports the frame before mapping maps the frame where it ends and never moves
+it; one that reports the frame only on mapping (fluxbox) sees the main window
+move once, just after it shows. openbox runs twice: with Debian's
+<center>yes</center>, and with <center>no</center>, which puts a window that
+names no position at the top-left: there only the program's own placement
+centres it. The monitor rows split the screen into RandR monitors side by side,
+the primary left or right, and the windows must sit on the primary one, never
+across a seam. The last rows kill the window manager while the splash shows:
+the main window then comes unframed, centred by its client area. Each run
+prints where each window's frame was first mapped and where it ended, the gaps
+around the main window's frame and the time from the splash unmapping to the
+main window mapped.
 
-Usage: e2e_centring.py EXECUTABLE [WINDOW_MANAGER]: the rows of one window
-manager ("none" for a bare X session), or all of them.
+Usage: e2e_centring.py EXECUTABLE [GROUP]: the rows of one group (a window
+manager, "none" for a bare X session, "openbox-nocenter", "monitors",
+"wm-killed"), or all of them. A window manager that is not installed skips its
+rows.
 """
 
 import select
+import shutil
 import sys
 import threading
 import time
@@ -22,22 +36,48 @@ from Xlib import X
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 
-from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, Desktop, check, fail_if_dead, main,
-                     wait_for_main, wait_for_splash, wait_until)
+from harness import (MAIN_TITLE, SKIP, SPLASH_SIZE, SPLASH_TITLE, WINDOW_MANAGERS, Desktop, check,
+                     fail_if_dead, main, wait_for_main, wait_for_splash, wait_until)
 
-ROWS = [
-    # window manager, QT_SCALE_FACTOR, whether it reports the frame before mapping
-    ("openbox", "1", True),
-    ("openbox", "2", True),
-    ("icewm", "1", True),
-    ("icewm", "2", True),
-    ("fluxbox", "1", False),
-    ("fluxbox", "2", False),
-    # No window manager: nothing frames the windows, the client area is the outer one.
-    (None, "1", True),
-    (None, "2", True),
-]
 SCREENS = [(1024, 768), (800, 600)]
+NOCENTER = {"openbox_center": False}
+ROWS = [
+    # group, window manager, QT_SCALE_FACTOR, whether it reports the frame before
+    # mapping, the desktop's options
+    ("openbox", "openbox", "1", True, {}),
+    ("openbox", "openbox", "2", True, {}),
+    ("openbox-nocenter", "openbox", "1", True, NOCENTER),
+    ("openbox-nocenter", "openbox", "2", True, NOCENTER),
+    ("icewm", "icewm", "1", True, {}),
+    ("icewm", "icewm", "2", True, {}),
+    ("fluxbox", "fluxbox", "1", False, {}),
+    ("fluxbox", "fluxbox", "2", False, {}),
+    # No window manager: nothing frames the windows, the client area is the outer one.
+    ("none", None, "1", True, {}),
+    ("none", None, "2", True, {}),
+    # GNOME's window manager (mutter, X11 mode) and Xfce's (xfwm4) both report the
+    # frame before mapping. mutter maps its empty frame where the client is and
+    # moves it by the frame a few milliseconds later, before the client shows.
+    # Both pull a window larger than the screen onto it, which no setting turns
+    # off: at scale 2 they run on the larger screen only.
+    ("mutter", "mutter", "1", True, {}),
+    ("mutter", "mutter", "2", True, {"screens": SCREENS[:1]}),
+    ("xfwm4", "xfwm4", "1", True, {}),
+    ("xfwm4", "xfwm4", "2", True, {"screens": SCREENS[:1]}),
+    ("monitors", "openbox", "1", True, NOCENTER),
+    ("monitors", "openbox", "2", True, NOCENTER),
+    # openbox killed while the splash shows, after it has told the main window its
+    # frame: the main window comes unframed, with no window manager.
+    ("wm-killed", "openbox", "1", True, {**NOCENTER, "kill_wm": True}),
+    ("wm-killed", "openbox", "2", True, {**NOCENTER, "kill_wm": True}),
+]
+# RandR monitors, (width, height, x, y) each, and the primary one's index.
+LAYOUTS = [
+    {"monitors": [(1024, 768, 0, 0), (1024, 768, 1024, 0)], "primary": 0},
+    {"monitors": [(1024, 768, 0, 0), (1024, 768, 1024, 0)], "primary": 1},
+    {"monitors": [(1920, 1080, 0, 0), (1280, 1024, 1920, 0)], "primary": 0},
+    {"monitors": [(1920, 1080, 0, 0), (1280, 1024, 1920, 0)], "primary": 1},
+]
 
 # How long a window manager that frames the window on mapping may take to report
 # the frame, and the program to answer with its move.
@@ -109,32 +149,63 @@ class StructureWatch:
         return found[0] if found else None
 
 
-def outer_frame(d, window):
+def outer_frame(d, window, framed=True):
     """x, y, width, height of the frame around a client, in device pixels."""
     g = d.geometry(window)
-    extents = d.frame_extents(window) or [0, 0, 0, 0]
+    extents = (d.frame_extents(window) if framed else None) or [0, 0, 0, 0]
     left, right, top, bottom = extents
     return g.x - left, g.y - top, g.width + left + right, g.height + top + bottom
 
 
 def gaps(d, outer):
+    """The gaps between a frame and the primary monitor's edges."""
+    ax, ay, aw, ah = d.primary_area()
     x, y, w, h = outer
-    return {"left": x, "right": d.width - x - w, "top": y, "bottom": d.height - y - h}
+    return {"left": x - ax, "right": ax + aw - x - w, "top": y - ay, "bottom": ay + ah - y - h}
 
 
 def centred(d, outer):
+    ax, ay, aw, ah = d.primary_area()
     x, y, w, h = outer
-    return abs(x - (d.width - w) / 2) <= 1 and abs(y - (d.height - h) / 2) <= 1
+    return abs(x - (ax + (aw - w) / 2)) <= 1 and abs(y - (ay + (ah - h) / 2)) <= 1
 
 
-def allowed_moves(early, outer, width, height):
+def on_primary(d, outer):
+    """Within the primary monitor, unless it is larger than that: nothing is clamped,
+    so a larger window overhangs it equally on both sides."""
+    _, _, width, height = d.primary_area()
+    return outer[2] > width or outer[3] > height or min(gaps(d, outer).values()) >= 0
+
+
+def allowed_moves(early, outer, d):
     """How often the main window's frame may move once mapped: never where the frame
     is known before mapping, once where it comes on mapping. openbox pulls a window
     larger than the screen onto it as it maps it; the program puts it back, once."""
     if not early:
         return {1}
+    _, _, width, height = d.primary_area()
     fits = outer[2] <= width and outer[3] <= height
     return {0} if fits else {0, 1}
+
+
+def first_mapped_at(watch, frame_window):
+    """Where a top-level window was when it was first mapped: its last position
+    before that."""
+    mapped = watch.first(frame_window, "map")
+    at = None
+    for i, _, x, y in watch.of(frame_window, "move"):
+        if mapped is None or i < mapped[0]:
+            at = (x, y)
+    return at
+
+
+def position_hint(d, window):
+    """The position WM_NORMAL_HINTS gives (user's or program's), or None."""
+    hints = d.cardinals(window, "WM_NORMAL_HINTS")
+    if not hints or len(hints) < 3 or not hints[0] & (1 | 4):  # USPosition, PPosition
+        return None
+    signed = lambda v: v - (1 << 32) if v >= 1 << 31 else v  # INT32 fields
+    return signed(hints[1]), signed(hints[2])
 
 
 def wait_for_window(d, watch, app, title):
@@ -149,12 +220,42 @@ def wait_for_window(d, watch, app, title):
     return wait_until(found, 30, f"a viewable window titled {title!r}")
 
 
-def run_screen(executable, wm, scale, early, width, height):
-    with Desktop(width, height, wm=wm) as d:
+def kill_wm_once_main_is_framed(d, app):
+    """Kills the window manager as soon as the main window, built hidden while the
+    splash shows, has been told its frame."""
+    def told():
+        for w in d._tree():
+            if d.window_pid(w.id) == app.pid and d.title(w.id) == MAIN_TITLE and \
+                    d.frame_extents(w.id) is not None:
+                return True
+        return fail_if_dead(app)
+    wait_until(told, 30, "the hidden main window to be told its frame")
+    d.kill_wm()
+
+
+def describe_screen(screen):
+    if isinstance(screen, dict):
+        monitors = screen["monitors"]
+        return " + ".join(f"{w}x{h}" + (" (primary)" if n == screen["primary"] else "")
+                          for n, (w, h, _, _) in enumerate(monitors))
+    return f"{screen[0]}x{screen[1]}"
+
+
+def run_screen(executable, wm, scale, early, options, screen):
+    options = dict(options)
+    kill_wm = options.pop("kill_wm", False)
+    if isinstance(screen, dict):
+        desktop = Desktop(wm=wm, monitors=screen, **options)
+    else:
+        desktop = Desktop(*screen, wm=wm, **options)
+    with desktop as d:
         watch = StructureWatch(d.env["DISPLAY"])
         try:
             app = d.launch(executable, env={"QT_SCALE_FACTOR": scale})
-            where = f"{wm or 'no window manager'}, scale {scale}, {width}x{height}"
+            where = (f"{wm or 'no window manager'}"
+                     f"{'' if d.openbox_center or wm != 'openbox' else ' <center>no</center>'}"
+                     f"{', killed during the splash' if kill_wm else ''}, scale {scale}, "
+                     f"{describe_screen(screen)}")
 
             # The splash: no frame asked for and none drawn, and centred.
             if wm is None:
@@ -165,27 +266,40 @@ def run_screen(executable, wm, scale, early, width, height):
             check(motif is not None and len(motif) >= 3 and motif[0] & 2 and motif[2] == 0,
                   f"{where}: the splash asks for decorations: _MOTIF_WM_HINTS {motif}")
             splash_outer = outer_frame(d, splash)
-            frame = d.geometry(d.frame_window(splash))
+            splash_frame = d.frame_window(splash)
+            frame = d.geometry(splash_frame)
             check((frame.width, frame.height) == splash_outer[2:],
                   f"{where}: the window manager framed the splash: {frame} around "
                   f"{splash_outer}")
             check(splash_outer[2:] == tuple(round(v * float(scale)) for v in SPLASH_SIZE),
                   f"{where}: splash size {splash_outer[2:]}")
-            check(centred(d, splash_outer),
-                  f"{where}: splash not centred: gaps {gaps(d, splash_outer)}")
+            check(centred(d, splash_outer) and on_primary(d, splash_outer),
+                  f"{where}: splash not centred on the primary monitor: gaps "
+                  f"{gaps(d, splash_outer)}")
+            splash_first = first_mapped_at(watch, splash_frame)
+            check(splash_first == splash_outer[:2],
+                  f"{where}: the splash was first mapped at {splash_first}, not where it "
+                  f"shows, {splash_outer[:2]}; frame {hex(splash_frame)}, splash {hex(splash)}, "
+                  f"events {[e for e in watch.events if e[2] in (splash, splash_frame)]}")
+            check(position_hint(d, splash) == splash_outer[:2],
+                  f"{where}: the splash's WM_NORMAL_HINTS give the position "
+                  f"{position_hint(d, splash)}, not {splash_outer[:2]}")
+            if kill_wm:
+                kill_wm_once_main_is_framed(d, app)
 
             # The main window, once the window manager has framed it.
-            if wm is None:
+            if wm is None or kill_wm:
                 window = wait_for_window(d, watch, app, MAIN_TITLE)
             else:
                 window = wait_for_main(d, app)
+            framed = wm is not None and not kill_wm
             frame_window = d.frame_window(window)
             try:
-                wait_until(lambda: centred(d, outer_frame(d, window)), SETTLE,
+                wait_until(lambda: centred(d, outer_frame(d, window, framed)), SETTLE,
                            "the main window's outer frame to be centred")
             except AssertionError:
                 pass  # reported with the gaps below
-            outer = outer_frame(d, window)
+            outer = outer_frame(d, window, framed)
             g = gaps(d, outer)
             shown = [watch.first(frame_window, "map"), watch.first(window, "map")]
             gone = watch.first(splash, "unmap")
@@ -202,34 +316,46 @@ def run_screen(executable, wm, scale, early, width, height):
                     moves_seen += 1
                     start = (x, y)
                     positions.append(start)
+            main_first = first_mapped_at(watch, frame_window)
             handover_ms = (mapped[1] - gone[1]) * 1000
-            print(f"{where}: outer frame {outer[2]}x{outer[3]}, gaps left {g['left']} right "
+            print(f"{where}: splash frame first mapped at {splash_first}, ended at "
+                  f"{splash_outer[:2]}; main window frame first mapped at {main_first}, "
+                  f"ended at {outer[:2]}, {outer[2]}x{outer[3]}, gaps left {g['left']} right "
                   f"{g['right']} top {g['top']} bottom {g['bottom']} (device px); splash "
                   f"unmapped to main window mapped {handover_ms:.1f} ms; moved "
                   f"{moves_seen} time(s) after mapping", flush=True)
-            check(centred(d, outer), f"{where}: outer frame not centred: gaps {g}")
-            allowed = allowed_moves(early, outer, width, height)
+            check(centred(d, outer) and on_primary(d, outer),
+                  f"{where}: outer frame not centred on the primary monitor: gaps {g}")
+            allowed = allowed_moves(early, outer, d)
             check(moves_seen in allowed,
                   f"{where}: the frame moved {moves_seen} time(s) once mapped, not "
                   f"{' or '.join(map(str, sorted(allowed)))}: "
                   f"to {positions}; all {watch.of(frame_window, 'move')}, mapped {mapped}")
+            client = d.geometry(window)
+            check(position_hint(d, window) == (client.x, client.y),
+                  f"{where}: the main window's WM_NORMAL_HINTS give the position "
+                  f"{position_hint(d, window)}, not {(client.x, client.y)}")
         finally:
             watch.close()
 
 
-def row_test(wm, scale, early):
+def row_test(group, wm, scale, early, options):
     def test(executable, only=None):
-        if only is not None and only != (wm or "none"):
+        if only is not None and only != group:
             return None
-        for width, height in SCREENS:
-            run_screen(executable, wm, scale, early, width, height)
+        if wm is not None and not shutil.which(WINDOW_MANAGERS[wm][0][0]):
+            print(f"{wm} is not installed")
+            return SKIP
+        rest = {k: v for k, v in options.items() if k != "screens"}
+        for screen in LAYOUTS if group == "monitors" else options.get("screens", SCREENS):
+            run_screen(executable, wm, scale, early, rest, screen)
         return None
 
-    test.__name__ = f"e2e_centring_{wm or 'no_wm'}_scale{scale}"
+    test.__name__ = f"e2e_centring_{group.replace('-', '_')}_scale{scale}"
     return test
 
 
 if __name__ == "__main__":
     only = sys.argv[2] if len(sys.argv) > 2 else None
-    rows = [row_test(*row) for row in ROWS if only is None or (row[0] or "none") == only]
+    rows = [row_test(*row) for row in ROWS if only is None or row[0] == only]
     sys.exit(main(rows))

@@ -6,14 +6,25 @@ seconds after its creation."""
 
 import sys
 
-from harness import (SPLASH_SIZE, SPLASH_TITLE, Desktop, check, for_each_splash_path, main,
-                     wait_for_splash, watch_handover)
+from e2e_centring import StructureWatch, wait_for_window
+from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, Desktop, check, for_each_splash_path,
+                     main, wait_for_splash, wait_until, watch_handover)
 
 # A slow (sanitizer) build starts later but the wait itself is the timer's.
 HANDOVER_MIN, HANDOVER_MAX = 1.99, 3.5
 # The splash lives 2 s from its creation, which comes before the test first sees
 # it: seen to gone is at most that, give or take the polling.
 LIFETIME_MAX = 2.05
+
+
+# Mapped to unmapped, as the X server tells a client of the test's own: the
+# splash's timer counts its 2000 ms from the window's creation, which comes before
+# its mapping, so its time on the screen is 2000 ms at most, give or take the
+# timer's precision and the time to read the events.
+LIFE_ON_SCREEN_MAX = 2.015
+# Where the program itself puts it on a 1024 x 768 screen with nothing to move it:
+# left 418, top 265.5 rounded to the nearest whole pixel.
+SPLASH_AT = (418, 266)
 
 
 def check_splash_looks(d, splash):
@@ -103,6 +114,34 @@ def splash_window(executable, path, env):
               f"the {path} path's splash {splash:#x} and main window {handover.main:#x}")
 
 
+def splash_life_and_place(executable, path, env):
+    """With no window manager to place or hold it, the splash is mapped exactly where
+    the program puts it, stays there, and leaves the screen at most 2015 ms later."""
+    with Desktop(wm=None) as d:
+        watch = StructureWatch(d.env["DISPLAY"])
+        try:
+            app = d.launch(executable, env=env)
+            splash = wait_for_window(d, watch, app, SPLASH_TITLE)
+            wait_for_window(d, watch, app, MAIN_TITLE)
+            wait_until(lambda: watch.first(splash, "unmap"), 10, "the splash to leave the screen")
+            mapped_at, mapped, _, _ = watch.first(splash, "map")
+            _, unmapped, _, _ = watch.first(splash, "unmap")
+            moves = watch.of(splash, "move")
+        finally:
+            watch.close()
+    placed = [(x, y) for i, _, x, y in moves if i < mapped_at]
+    moved = [(x, y) for i, t, x, y in moves if i > mapped_at and t < unmapped]
+    life = unmapped - mapped
+    print(f"{path}: splash mapped at {placed[-1] if placed else None}, on the screen for "
+          f"{life * 1000:.1f} ms")
+    check(placed and placed[-1] == SPLASH_AT,
+          f"the splash was mapped at {placed[-1] if placed else None}, not {SPLASH_AT}")
+    check(not moved, f"the splash moved while it showed: {moved}")
+    check(1.5 < life <= LIFE_ON_SCREEN_MAX,
+          f"the splash was on the screen for {life * 1000:.1f} ms: its wait does not "
+          "count 2000 ms from its creation")
+
+
 def splash_window_without_session_bus(executable, path, env):
     """With no session bus at all the splash still hands over to the main window."""
     with Desktop(dbus=False) as d:
@@ -114,4 +153,5 @@ def splash_window_without_session_bus(executable, path, env):
 
 
 if __name__ == "__main__":
-    sys.exit(main(for_each_splash_path(splash_window) + for_each_splash_path(splash_window_without_session_bus)))
+    sys.exit(main(for_each_splash_path(splash_window) + for_each_splash_path(splash_life_and_place) +
+                  for_each_splash_path(splash_window_without_session_bus)))

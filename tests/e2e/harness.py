@@ -95,20 +95,35 @@ class Geometry:
         return f"{self.width}x{self.height}+{self.x}+{self.y}"
 
 
+# The variable that marks every process a test started as the program or that
+# the program started in turn (a bus that libdbus launches, say): each run of
+# the program gets a value of its own, which its children inherit.
+MARK = "QUORVANE_E2E_RUN"
+_runs = 0
+
+
 class App:
     """The program under test, started in its own process group."""
 
-    def __init__(self, desktop, argv, log, executable, wrapped, env=None):
+    def __init__(self, desktop, argv, log, executable, wrapped, env=None, argv0=None):
+        global _runs
+        _runs += 1
         self.desktop = desktop
         self.executable = os.path.realpath(executable)
         self.wrapped = wrapped
         self._pid = None
         self.log_path = log
+        self.mark = f"{os.getpid()}.{_runs}.{time.monotonic_ns()}"
+        env = {k: v for k, v in (env or desktop.env).items() if v is not None}
+        env[MARK] = self.mark
         self.started = time.monotonic()
         with open(log, "wb") as out:
-            self.proc = subprocess.Popen(argv, env=env or desktop.env, stdin=subprocess.DEVNULL,
-                                         stdout=out, stderr=subprocess.STDOUT,
-                                         start_new_session=True, cwd=desktop.home)
+            # argv0, if given, is the program's argv[0] in place of its path.
+            self.proc = subprocess.Popen(
+                argv if argv0 is None else [argv0, *argv[1:]], env=env,
+                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                start_new_session=True, cwd=desktop.home,
+                executable=None if argv0 is None else argv[0])
 
     @property
     def pid(self):
@@ -145,6 +160,31 @@ class App:
 
     def end(self):
         _end_group(self.proc)
+        for pid in self.processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def processes(self):
+        """Pids and command lines of the processes that carry this run's mark: the
+        program and whatever it started, wherever they went (a daemon that left
+        the program's process group and session too)."""
+        wanted = f"{MARK}={self.mark}".encode()
+        found = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if wanted not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    cmdline = f.read().split(b"\0")
+            except OSError:
+                continue  # gone, or a kernel thread
+            found[int(entry)] = b" ".join(cmdline).decode(errors="replace").strip()
+        return found
 
 
 # The window managers a desktop can run, by name: how each is started, and the
@@ -154,6 +194,9 @@ WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], {}),
     "icewm": (["icewm"], {".icewm/preferences": "LimitPosition=0\n"}),
     "fluxbox": (["fluxbox"], {}),
+    # GNOME's window manager in its X11 mode and Xfce's, without compositing.
+    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], {}),
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], {}),
 }
 
 
@@ -162,10 +205,16 @@ class Desktop:
     none for wm=None) + a session bus in a scratch directory. dbus: True starts a session bus, False
     disables the bus, None leaves the display with none at all, as a bare X session
     has. a11y: True also starts at-spi's accessibility bus and has Qt programs show
-    their widget tree on it."""
+    their widget tree on it. xvfb_args are added to the X server's command line."""
 
-    def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False):
+    def __init__(self, width=1024, height=768, dbus=True, wm="openbox", a11y=False,
+                 openbox_center=True, monitors=None, depth=24, weston=None, xvfb_args=()):
         self.width, self.height = width, height
+        self.xvfb_args = list(xvfb_args)
+        self.weston = weston  # None, "headless" or "nested": see _start_weston
+        self.nested_margin = 64 if weston == "nested" else 0
+        self.depth = depth  # 8 gives a PseudoColor screen
+        self._init_placement(openbox_center, monitors)
         self.wm = wm
         self.use_dbus = dbus
         self.use_a11y = a11y
@@ -194,7 +243,12 @@ class Desktop:
 
     def __enter__(self):
         try:
-            self._start_x()
+            if self.weston == "headless":
+                self._start_weston()
+            else:
+                self._start_x()
+                self._start_weston()
+            self._start_monitors()
             self._start_dbus()
             self._start_a11y()
             self._start_wm()
@@ -221,7 +275,9 @@ class Desktop:
     def _start_x(self):
         read_fd, write_fd = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                     f"{self.width + self.nested_margin}x{self.height + self.nested_margin}"
+                     f"x{self.depth}", "-nolisten", "tcp", "-noreset",
+                     *self.xvfb_args],
                     log="xvfb.log", pass_fds=(write_fd,))
         os.close(write_fd)
         data = b""
@@ -283,6 +339,7 @@ class Desktop:
         if wm is None:
             return  # a bare X session: nothing manages or frames the windows
         argv, settings = WINDOW_MANAGERS[wm]
+        settings = {**settings, **self._placement_settings(wm)}
         for path, text in settings.items():
             os.makedirs(os.path.dirname(os.path.join(self.home, path)), exist_ok=True)
             with open(os.path.join(self.home, path), "w") as f:
@@ -290,33 +347,184 @@ class Desktop:
         self._spawn(argv, log=f"{wm}.log")
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
                    f"{wm} to set _NET_SUPPORTING_WM_CHECK")
-        # A window manager may announce itself before it handles map requests: a window
-        # mapped in between is never managed. Map probe windows until one is managed.
-        deadline = time.monotonic() + 20
-        while True:
-            probe = subprocess.Popen(["xmessage", "-name", "quorvane-e2e-probe", "-timeout",
-                                      "60", "probe"], env=self.env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
-            try:
-                managed = False
-                try:
-                    managed = wait_until(lambda: self.client_list(), 0.5, "a probe window")
-                except Failure:
-                    pass
-            finally:
-                _end_group(probe)
-            if managed:
-                break
-            check(time.monotonic() < deadline, f"{wm} never managed a window")
-        wait_until(lambda: not self.client_list(), 20, "the probe window to go")
+        self._wait_until_managing(wm)
 
-    def launch(self, executable, wrapper=(), name="app", args=(), env=None):
-        """Starts the program; env adds variables to the desktop's environment."""
+    # -- placement: openbox's own centring, RandR monitors --------------------
+    #
+    # openbox_center=False runs openbox with <center>no</center>: a window that
+    # asks for no position is then put at the top-left of the free area, so only
+    # the program's own placement centres it. monitors, a list of (width, height,
+    # x, y) with the primary one first or marked by primary=index, splits the X
+    # screen into RandR 1.5 monitors (xrandr --setmonitor); the screen is then
+    # their bounding box. Xvfb runs with -noreset, which keeps them.
+
+    def _init_placement(self, openbox_center, monitors, primary=0):
+        self.openbox_center = openbox_center
+        self.monitors = None
+        self.primary_monitor = None
+        if monitors:
+            if isinstance(monitors, dict):
+                primary, monitors = monitors["primary"], monitors["monitors"]
+            self.monitors = [tuple(m) for m in monitors]
+            self.primary_monitor = self.monitors[primary]
+            self.width = max(x + w for w, h, x, y in self.monitors)
+            self.height = max(y + h for w, h, x, y in self.monitors)
+
+    def _placement_settings(self, wm):
+        if wm != "openbox" or self.openbox_center:
+            return {}
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            rc = f.read()
+        check("<center>yes</center>" in rc, "openbox's rc.xml has no <center>yes</center>")
+        return {".config/openbox/rc.xml": rc.replace("<center>yes</center>",
+                                                     "<center>no</center>", 1)}
+
+    def _start_monitors(self):
+        if not self.monitors:
+            return
+        # The first monitor takes over the screen's one output, whose own monitor
+        # would otherwise span the whole screen beside them.
+        for n, (w, h, x, y) in enumerate(self.monitors):
+            name = ("*" if (w, h, x, y) == self.primary_monitor else "") + f"m{n}"
+            mm = f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}"
+            self.run("xrandr", "--setmonitor", name, mm, "screen" if n == 0 else "none")
+        listed = self.run("xrandr", "--listmonitors")
+        check(listed.startswith(f"Monitors: {len(self.monitors)}\n"),
+              f"the X server did not take the monitors:\n{listed}")
+
+    # -- weston: a Wayland session --------------------------------------------
+    #
+    # weston="headless": weston's headless backend with XWayland in place of Xvfb,
+    # as a Wayland session has it: DISPLAY names XWayland (which the harness
+    # reads), WAYLAND_DISPLAY weston, XDG_SESSION_TYPE is wayland. Headless weston
+    # has no seat: nothing can be typed into its clients. weston="nested": Xvfb as
+    # usual, and weston in a window of it (its x11 backend, no XWayland), whose
+    # clients get the keys sent to that window; wayland_env() gives the program
+    # its environment there, with no DISPLAY. Xvfb's screen is then larger than
+    # weston's window, so that the pointer can leave the window and come in:
+    # weston follows the pointer only once it has come in. Use wm=None with
+    # either.
+
+    WESTON_SOCKET = "wayland-quorvane"
+
+    def _start_weston(self):
+        if self.weston is None:
+            return
+        check(self.wm is None, "weston is the window manager of its session")
+        socket = os.path.join(self.runtime, self.WESTON_SOCKET)
+        # No panel: nothing of weston's own to click on or to change with the time.
+        config = os.path.join(self.tmp, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[shell]\npanel-position=none\n")
+        argv = ["weston", f"--socket={self.WESTON_SOCKET}", f"--width={self.width}",
+                f"--height={self.height}", "--idle-time=0", f"--config={config}"]
+        if self.weston == "headless":
+            # Drawn by the CPU, and with the debug protocols that let
+            # wayland_screenshot() read the output back.
+            argv += ["--backend=headless-backend.so", "--xwayland", "--use-pixman", "--debug"]
+        else:
+            argv += ["--backend=x11-backend.so", "--output-count=1", "--use-pixman"]
+        self._spawn(argv, log="weston.log")
+        log = os.path.join(self.tmp, "weston.log")
+
+        def listening():
+            with open(log, errors="replace") as f:
+                text = f.read()
+            check(all(p.poll() is None for p in self.procs), f"weston ended:\n{text}")
+            if self.weston == "headless":
+                found = [w for w in text.split() if w.startswith(":")]
+                return "xserver listening on display" in text and found and found[-1]
+            return os.path.exists(socket) and "nested"
+        display = wait_until(listening, 20, "weston to listen")
+        if self.weston == "headless":
+            self.env["DISPLAY"] = display
+            self.env["WAYLAND_DISPLAY"] = self.WESTON_SOCKET
+            self.env["XDG_SESSION_TYPE"] = "wayland"
+            # The first client makes weston start XWayland, which then answers it.
+            self.x = xdisplay.Display(display)
+            self.root = self.x.screen().root
+
+    def wayland_env(self, **extra):
+        """What launch(env=...) takes for native Wayland in a nested weston: the
+        compositor named, no X display."""
+        return {"DISPLAY": None, "WAYLAND_DISPLAY": self.WESTON_SOCKET,
+                "XDG_SESSION_TYPE": "wayland", **extra}
+
+    def wayland_screenshot(self, path):
+        """weston's whole output as the compositor composed it, as a PNG file (a
+        headless session): where the windows really are, which XWayland's own
+        coordinates need not say."""
+        shots = tempfile.mkdtemp(dir=self.tmp)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, timeout=30,
+                       stdin=subprocess.DEVNULL, capture_output=True, check=True)
+        made = os.listdir(shots)
+        check(len(made) == 1, f"weston-screenshooter wrote {made}")
+        shutil.move(os.path.join(shots, made[0]), path)
+        return path
+
+    def weston_window(self):
+        """weston's own window on the Xvfb screen, in a nested session."""
+        return wait_until(lambda: next((w.id for w in self.root.query_tree().children
+                                        if (g := self.geometry(w.id)) and g.viewable and
+                                        (g.width, g.height) == (self.width, self.height)), None),
+                          20, "weston's window")
+
+    def enter_weston(self, x, y):
+        """Brings the pointer into weston's window from outside it, to x, y."""
+        self.run("xdotool", "mousemove", str(self.width + self.nested_margin - 1),
+                 str(self.height + self.nested_margin - 1))
+        self.run("xdotool", "mousemove", str(x), str(y))
+
+    def kill_wm(self):
+        """Kills the window manager at once (SIGKILL), as a crash of it would; the
+        windows it framed stay where they are, back on the root."""
+        argv = WINDOW_MANAGERS[self.wm][0]
+        wm = next(p for p in self.procs if p.args == argv)
+        os.killpg(wm.pid, signal.SIGKILL)
+        wm.wait()
+
+    def primary_area(self):
+        """x, y, width, height of the primary monitor: the whole screen where the
+        screen is not split."""
+        if self.primary_monitor is None:
+            return 0, 0, self.width, self.height
+        w, h, x, y = self.primary_monitor
+        return x, y, w, h
+
+    def _wait_until_managing(self, wm):
+        """A window manager may announce itself before it handles map requests: a window
+        mapped in between is never managed. One probe window of the harness's own is
+        mapped, and unmapped and mapped again, until the window manager lists it among
+        its clients; then it is destroyed, and waited for to leave the list. The probe
+        lives until it is managed: a client ended while the window manager is still
+        taking up the windows it found at its start can stay in its list for good."""
+        probe = self.root.create_window(0, 0, 60, 40, 0, X.CopyFromParent)
+        probe.set_wm_name("quorvane-e2e-probe")
+        probe.set_wm_class("quorvane-e2e-probe", "QuorvaneE2eProbe")
+        deadline = time.monotonic() + 20
+        try:
+            while True:
+                probe.map()
+                self.x.sync()
+                try:
+                    wait_until(lambda: probe.id in self.client_list(), 0.5, "a probe window")
+                    break
+                except Failure:
+                    check(time.monotonic() < deadline, f"{wm} never managed a window")
+                probe.unmap()
+                self.x.sync()
+        finally:
+            probe.destroy()
+            self.x.sync()
+        wait_until(lambda: probe.id not in self.client_list(), 20, "the probe window to go")
+
+    def launch(self, executable, wrapper=(), name="app", args=(), env=None, argv0=None):
+        """Starts the program; env adds variables to the desktop's environment (a
+        value of None takes one out), argv0 gives it another argv[0]."""
         app = App(self, list(wrapper) + [executable, *args],
                   os.path.join(self.tmp, f"{name}-{len(self.apps)}.log"), executable,
                   bool(wrapper) and os.path.basename(wrapper[0]) == "strace",
-                  None if env is None else {**self.env, **env})
+                  None if env is None else {**self.env, **env}, argv0=argv0)
         self.apps.append(app)
         return app
 

@@ -52,22 +52,6 @@ private slots:
         QCOMPARE(-static_cast<double>(at.left), rightOverhang);
     }
 
-    void twipsToPixel_data() {
-        QTest::addColumn<float>("twips");
-        QTest::addColumn<int>("pixel");
-        QTest::newRow("whole pixel") << 6270.0f << 418;
-        QTest::newRow("half pixel rounds away from zero") << 3982.5f << 266;
-        QTest::newRow("negative whole") << -660.0f << -44;
-        QTest::newRow("negative half") << -277.5f << -19;
-        QTest::newRow("just under half") << 22.0f << 1;
-        QTest::newRow("zero") << 0.0f << 0;
-    }
-    void twipsToPixel() {
-        QFETCH(float, twips);
-        QFETCH(int, pixel);
-        QCOMPARE(centre::twipsToPixel(twips), pixel);
-    }
-
     // Where the client area goes so that the outer frame is centred, exactly in
     // device pixels and then in whole logical ones. The window manager's frame
     // is in device pixels and the window's position in logical ones: each row

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <string_view>
 
 // When the launcher shows the splash itself: an X11 session that the toolkit
 // will use at a scale of 1. Everywhere else the toolkit shows it.
@@ -20,10 +21,15 @@ private slots:
         QTest::newRow("X11 display alone") << QStringList{"DISPLAY=:5"} << true;
         QTest::newRow("no display") << QStringList{} << false;
         QTest::newRow("empty display") << QStringList{"DISPLAY="} << false;
+        // The launcher names xcb for the toolkit wherever DISPLAY is set and no
+        // platform is named: the toolkit goes to the same X server (XWayland).
         QTest::newRow("Wayland display beside X11 (XWayland)")
-            << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"} << false;
-        QTest::newRow("Wayland session without its socket")
-            << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=wayland"} << false;
+            << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"} << true;
+        QTest::newRow("Wayland session beside X11")
+            << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=wayland"} << true;
+        QTest::newRow("Wayland named in a Wayland session")
+            << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"}
+            << false;
         QTest::newRow("X11 session type")
             << QStringList{"DISPLAY=:5", "XDG_SESSION_TYPE=x11"} << true;
         QTest::newRow("xcb named") << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcb"} << true;
@@ -38,7 +44,19 @@ private slots:
         QTest::newRow("a name that starts like xcb")
             << QStringList{"DISPLAY=:5", "QT_QPA_PLATFORM=xcbx"} << false;
         QTest::newRow("scale factor 1") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=1"} << true;
-        QTest::newRow("scale factor 2") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2"} << false;
+        // Whole-number scales up to 3 the launcher draws as the toolkit does, in
+        // blocks; any other is left to the toolkit.
+        QTest::newRow("scale factor 2") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2"} << true;
+        QTest::newRow("scale factor 3") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=3"} << true;
+        QTest::newRow("scale factor 2.0")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2.0"} << true;
+        QTest::newRow("scale factor 1.5")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=1.5"} << false;
+        QTest::newRow("scale factor 4") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=4"} << false;
+        QTest::newRow("scale factor with a tail")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2x"} << false;
+        QTest::newRow("scale factor 2 and screen factors")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2", "QT_SCREEN_SCALE_FACTORS=2"} << false;
         QTest::newRow("screen scale factors")
             << QStringList{"DISPLAY=:5", "QT_SCREEN_SCALE_FACTORS=2"} << false;
         QTest::newRow("font dpi 96") << QStringList{"DISPLAY=:5", "QT_FONT_DPI=96"} << true;
@@ -49,14 +67,41 @@ private slots:
     void wanted() {
         QFETCH(QStringList, environment);
         QFETCH(bool, wanted);
+        // Through the toolkit's own calls, which take the lock the test
+        // library's watchdog thread reads the environment under.
         for (const char *name : kVariables)
-            unsetenv(name);
+            qunsetenv(name);
         for (const QString &setting : environment) {
             const qsizetype equals = setting.indexOf('=');
-            setenv(setting.left(equals).toUtf8().constData(),
-                   setting.mid(equals + 1).toUtf8().constData(), 1);
+            qputenv(setting.left(equals).toUtf8().constData(), setting.mid(equals + 1).toUtf8());
         }
         QCOMPARE(launcher::earlySplashWanted(), wanted);
+    }
+
+    // Xft.dpi as the toolkit reads the root's resources: the splash is left to
+    // the toolkit exactly where the toolkit will scale its windows.
+    void xftDpi_data() {
+        QTest::addColumn<QByteArray>("resources");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("none") << QByteArray("Xft.antialias:\t1\n") << 0;
+        QTest::newRow("one") << QByteArray("Xft.antialias:\t1\nXft.dpi:\t144\n") << 144;
+        QTest::newRow("twice: the last counts")
+            << QByteArray("Xft.dpi:\t96\nXft.dpi:\t192\n") << 192;
+        QTest::newRow("twice, back to 96") << QByteArray("Xft.dpi:\t192\nXft.dpi:\t96") << 96;
+        QTest::newRow("not a number: the one before stays")
+            << QByteArray("Xft.dpi:\t192\nXft.dpi:\tlarge\n") << 192;
+        QTest::newRow("a space for the tab") << QByteArray("Xft.dpi: 192\n") << 0;
+        QTest::newRow("blanks around the number") << QByteArray("Xft.dpi:\t 120 \n") << 120;
+        QTest::newRow("trailing text") << QByteArray("Xft.dpi:\t120dpi\n") << 0;
+        QTest::newRow("another resource's name")
+            << QByteArray("*Xft.dpi:\t192\nXft.dpiX:\t192\n") << 0;
+    }
+    void xftDpi() {
+        QFETCH(QByteArray, resources);
+        QFETCH(int, dpi);
+        QCOMPARE(launcher::xftDpi(std::string_view(resources.constData(),
+                                                   static_cast<std::size_t>(resources.size()))),
+                 dpi);
     }
 };
 

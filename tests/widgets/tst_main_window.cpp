@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "app/main_window.h"
+
 #include <QAccessible>
 #include <QFontInfo>
 #include <QMenuBar>
@@ -13,7 +15,11 @@ class TestMainWindow : public QObject {
     std::unique_ptr<WindowFixture> f;
 
 private slots:
-    void initTestCase() { WindowFixture::prepareApplication(); }
+    void initTestCase() {
+        WindowFixture::prepareApplication();
+        // The program's own: closing its last window does not end it by itself.
+        app::setQuitSetting();
+    }
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 
@@ -365,7 +371,8 @@ private slots:
         QCOMPARE(popupAt, pointer);
     }
 
-    // Leaving: Exit, Ctrl+Q and closing the window all end the event loop.
+    // Leaving: Exit, Ctrl+Q and closing the window all end the event loop, under
+    // the program's own quit setting (the toolkit's would end it on the close).
     void leaving_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("File, Exit") << "menu";

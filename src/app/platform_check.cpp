@@ -1,0 +1,160 @@
+#include "platform_check.h"
+
+#include "centre/x11.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+// Whether a platform plugin with that key is installed where the toolkit looks
+// for one: QT_QPA_PLATFORM_PLUGIN_PATH, then the platforms folder of each
+// library path. Only each plugin's metadata is read; nothing is loaded.
+bool pluginInstalled(const QString &key) {
+    QStringList folders;
+    const QString named = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!named.isEmpty())
+        folders << named;
+    for (const QString &path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/platforms");
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList(QDir::Files)) {
+            const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData();
+            for (const QJsonValue &k : meta.value(QStringLiteral("MetaData"))
+                                           .toObject()
+                                           .value(QStringLiteral("Keys"))
+                                           .toArray())
+                if (k.toString().compare(key, Qt::CaseInsensitive) == 0)
+                    return true;
+        }
+    }
+    return false;
+}
+
+// The compositor's socket as the toolkit connects to it.
+QByteArray waylandSocket() {
+    QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        name = "wayland-0";
+    if (name.startsWith('/'))
+        return name;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QByteArray() : runtime + '/' + name;
+}
+
+bool compositorAnswers(const QByteArray &path) {
+    sockaddr_un address{};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()) + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+// Why the named platform cannot start here, or nothing.
+std::optional<std::string> whyNot(const QString &entry) {
+    const QString key = entry.section(QLatin1Char(':'), 0, 0); // options dropped
+    if (!pluginInstalled(key)) {
+        std::string line = "no platform plugin \"" + key.toStdString() + "\" is installed";
+        if (key.startsWith(QLatin1String("wayland")))
+            line += " (Debian's qt6-wayland holds it)";
+        return line;
+    }
+    if (key.startsWith(QLatin1String("wayland")) && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
+        const QByteArray socket = waylandSocket();
+        if (socket.isEmpty())
+            return "no Wayland display: XDG_RUNTIME_DIR is not set, which holds the "
+                   "compositor's socket";
+        if (!compositorAnswers(socket))
+            return "no Wayland compositor answers at \"" + socket.toStdString() + "\"";
+    }
+    return std::nullopt;
+}
+
+const char *className(uint8_t visualClass) {
+    switch (visualClass) {
+    case XCB_VISUAL_CLASS_STATIC_GRAY:
+        return "StaticGray";
+    case XCB_VISUAL_CLASS_GRAY_SCALE:
+        return "GrayScale";
+    case XCB_VISUAL_CLASS_STATIC_COLOR:
+        return "StaticColor";
+    case XCB_VISUAL_CLASS_PSEUDO_COLOR:
+        return "PseudoColor";
+    case XCB_VISUAL_CLASS_TRUE_COLOR:
+        return "TrueColor";
+    default:
+        return "DirectColor";
+    }
+}
+
+} // namespace
+
+std::optional<std::string> platformProblem() {
+    const QStringList entries =
+        qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (entries.isEmpty() || entries.first().section(QLatin1Char(':'), 0, 0) == "xcb")
+        return std::nullopt;
+    std::optional<std::string> first;
+    for (const QString &entry : entries) {
+        if (entry.section(QLatin1Char(':'), 0, 0) == "xcb")
+            return std::nullopt;
+        std::optional<std::string> why = whyNot(entry);
+        if (!why)
+            return std::nullopt;
+        if (!first)
+            first = why;
+    }
+    return first;
+}
+
+std::optional<std::string> visualProblem() {
+    xcb_connection_t *c = centre::xcbConnection();
+    if (!c)
+        return std::nullopt;
+    int screenNumber = 0;
+    char *host = nullptr;
+    int displayNumber = 0;
+    if (xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber) == 0)
+        screenNumber = 0;
+    std::free(host);
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem)
+        return std::nullopt;
+    const xcb_screen_t *screen = screens.data;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+         xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == screen->root_visual) {
+                if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                    return std::nullopt;
+                return "the guide needs a TrueColor display: the X screen's default visual is " +
+                       std::to_string(depths.data->depth) + "-bit " +
+                       className(visuals.data->_class);
+            }
+    return std::nullopt;
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+// What keeps the toolkit from starting or from drawing, found before it would
+// abort or draw nothing: each is one line for standard error, and the guide
+// ends with status 1.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// Before the application object: the platforms QT_QPA_PLATFORM names, in
+// order, each looked at as far as can be told without starting it (its plugin
+// installed; for Wayland, a compositor answering at its socket). Nothing where
+// one of them can start or the first is X11, whose server the launcher has
+// reached already; else why the first cannot.
+std::optional<std::string> platformProblem();
+
+// Once the application runs on X11: whether the toolkit can draw on the X
+// screen's default visual. It draws on TrueColor visuals only; on any other
+// (an 8-bit PseudoColor screen, as some VNC desktops have) every window stays
+// black.
+std::optional<std::string> visualProblem();
+
+} // namespace app

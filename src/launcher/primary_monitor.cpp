@@ -1,0 +1,44 @@
+#include "launcher/primary_monitor.h"
+
+#include "x11/plumbing.h"
+
+namespace launcher {
+
+void PendingMonitors::prefetch(xcb_connection_t *c) {
+    xcb_prefetch_extension_data(c, &xcb_randr_id);
+}
+
+PendingMonitors::PendingMonitors(xcb_connection_t *c, xcb_window_t root) : m_c(c) {
+    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return;
+    m_asked = true;
+    m_version = xcb_randr_query_version(c, 1, 5);
+    m_monitors = xcb_randr_get_monitors(c, root, 1 /* active ones */);
+}
+
+MonitorArea PendingMonitors::primary(const xcb_screen_t &screen) {
+    const MonitorArea whole{0, 0, screen.width_in_pixels, screen.height_in_pixels};
+    if (!m_asked)
+        return whole;
+    m_asked = false;
+    const x11::Reply<xcb_randr_query_version_reply_t> version(
+        xcb_randr_query_version_reply(m_c, m_version, nullptr));
+    // Before 1.5 the server has no such request: its error is read and dropped.
+    xcb_generic_error_t *error = nullptr;
+    const x11::Reply<xcb_randr_get_monitors_reply_t> monitors(
+        xcb_randr_get_monitors_reply(m_c, m_monitors, &error));
+    std::free(error);
+    if (!version || (version->major_version == 1 && version->minor_version < 5) || !monitors)
+        return whole;
+    const xcb_randr_monitor_info_t *chosen = nullptr;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
+         xcb_randr_monitor_info_next(&it))
+        if (!chosen || (it.data->primary && !chosen->primary))
+            chosen = it.data;
+    if (!chosen || chosen->width == 0 || chosen->height == 0)
+        return whole;
+    return {chosen->x, chosen->y, chosen->width, chosen->height};
+}
+
+} // namespace launcher

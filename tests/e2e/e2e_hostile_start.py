@@ -1,0 +1,265 @@
+#!/usr/bin/python3
+"""The guide started as a hostile machine would start it.
+
+Usage: e2e_hostile_start.py EXECUTABLE LIBRARY
+
+Each row of the table below is one such start. It ends either in a working
+guide (its main window comes, Ctrl+Q ends it with status 0) or in one clear
+line on standard error and status 1, never a hang, a crash or an abort. Either
+way nothing of the program is left on the screen afterwards, and no process it
+started is left running (found by the mark the harness gives each run, not by
+the display it used).
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+from Xlib import Xatom, display as xdisplay
+
+from harness import (Desktop, Failure, SPLASH_PATHS, SPLASH_SIZE, MAIN_CLIENT, check, main,
+                     menu_bar_height, wait_for_main, wait_for_splash, wait_until)
+
+NAME = "quorvane-guide"
+LIBRARY = os.path.join("lib", "quorvane-guide", "libquorvane-guide.so")
+WORKS = "works"  # the row's outcome: a working guide, ended by Ctrl+Q
+
+
+class Run:
+    """One start of the program on a desktop, with what the row needs around it."""
+
+    def __init__(self, desktop, app):
+        self.d, self.app = desktop, app
+        self.after_main = None  # called once the main window is up, before Ctrl+Q
+
+
+def ends_working(run):
+    """The main window comes, and Ctrl+Q ends the guide with status 0."""
+    d, app = run.d, run.app
+    window = wait_for_main(d, app, timeout=15)
+    if run.after_main:
+        run.after_main(window)
+    d.focus(window)
+    d.keys("ctrl+q")
+    return window
+
+
+# -- the rows' own set-ups -------------------------------------------------------------
+
+def closed_output(d, exe, env):
+    """Standard output and error closed, and a toolkit warning due (no runtime
+    directory): unmended, the X connection would take fd 1 and the warning would go
+    into it."""
+    return Run(d, d.launch("/bin/sh", args=("-c", 'exec "$0" >&- 2>&-', exe),
+                           env={**env, "XDG_RUNTIME_DIR": None}))
+
+
+def mapped_extent(library):
+    """How far into the file the loader maps the library: the end of its last
+    loaded segment (what follows, such as debugging data, is never mapped)."""
+    out = subprocess.run(["readelf", "-lW", library], capture_output=True, text=True,
+                         check=True).stdout
+    ends = [int(m.group(1), 16) + int(m.group(2), 16)
+            for m in re.finditer(r"^\s*LOAD\s+(0x[0-9a-f]+)\s+\S+\s+\S+\s+(0x[0-9a-f]+)", out,
+                                 re.MULTILINE)]
+    check(ends, f"no loaded segment in {library}:\n{out}")
+    return max(ends)
+
+
+def cut_library(keep):
+    """The private library cut short, inside what the loader maps: keep is how many
+    bytes stay, counted back from the end of the mapped part when negative, a share
+    of it when a fraction."""
+    def start(d, exe, env):
+        launcher = os.path.join(d.tmp, "bin", NAME)
+        os.makedirs(os.path.dirname(os.path.join(d.tmp, "bin", LIBRARY)))
+        shutil.copy2(exe, launcher)
+        with open(library_file, "rb") as f:
+            data = f.read()
+        extent = mapped_extent(library_file)
+        size = int(extent * keep) if isinstance(keep, float) else keep % extent
+        with open(os.path.join(d.tmp, "bin", LIBRARY), "wb") as f:
+            f.write(data[:size])
+        return Run(d, d.launch(launcher, env=env))
+    return start
+
+
+def answer_into(argument, redirect):
+    """--help or --version with standard output on a full disk or closed."""
+    def start(d, exe, env):
+        return Run(d, d.launch("/bin/sh", args=("-c", f'exec "$0" {argument} {redirect}', exe),
+                               env=env))
+    return start
+
+
+def display_screen(screen):
+    def start(d, exe, env):
+        return Run(d, d.launch(exe, env={**env, "DISPLAY": f"{d.env['DISPLAY']}.{screen}"}))
+    return start
+
+
+def one_client_slot(d, exe, env):
+    """Every client slot of the X server taken but one (the server takes 64)."""
+    fillers = []
+    while True:
+        try:
+            fillers.append(xdisplay.Display(d.env["DISPLAY"]))
+        except Exception:
+            break
+    check(len(fillers) > 10, f"only {len(fillers)} connections filled the server")
+    fillers.pop().close()
+    run = Run(d, d.launch(exe, env=env))
+    run.fillers = fillers
+
+    def release(_window):  # room for the keys that end the guide
+        for c in fillers:
+            c.close()
+        fillers.clear()
+    run.after_main = release
+    return run
+
+
+def killed_splash(d, exe, env):
+    """The splash's client killed (xkill) while it shows."""
+    run = Run(d, d.launch(exe, env=env))
+    splash = wait_for_splash(d, run.app)
+    d._window(splash).kill_client()
+    d.x.sync()
+    return run
+
+
+def empty_bus_address(d, exe, env):
+    return Run(d, d.launch(exe, env={**env, "DBUS_SESSION_BUS_ADDRESS": ""}))
+
+
+def empty_argv0(d, exe, env):
+    run = Run(d, d.launch(exe, env=env, argv0=""))
+
+    def same_class(window):
+        want = f'"{NAME}", "org.quorvane.guide"'
+        check(d.prop(window, "WM_CLASS") == want,
+              f"the main window's WM_CLASS is {d.prop(window, 'WM_CLASS')}, not {want}")
+    run.after_main = same_class
+    return run
+
+
+def xft_dpi_twice(d, exe, env):
+    """The root's resources name Xft.dpi twice: 96, then 192. The toolkit takes the
+    last; the launcher must read them as it does, or the splash and the main window
+    come at different scales."""
+    d.root.change_property(d.x.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                           b"Xft.dpi:\t96\nXft.dpi:\t192\n")
+    d.x.sync()
+    run = Run(d, d.launch(exe, env=env))
+    splash = wait_for_splash(d, run.app, timeout=15)
+    g = d.geometry(splash)
+    run.splash_scale = (g.width / SPLASH_SIZE[0], g.height / SPLASH_SIZE[1])
+
+    def same_scale(window):
+        w = d.geometry(window)
+        scale = w.width / MAIN_CLIENT[0]
+        check(run.splash_scale == (scale, scale),
+              f"splash at {run.splash_scale}, main window at {scale} (its client "
+              f"{w.width} wide, menu bar {menu_bar_height(d, window)})")
+    run.after_main = same_scale
+    return run
+
+
+# -- the table ---------------------------------------------------------------------------
+# (row, splash paths it runs on, desktop settings, start, the outcome: WORKS, or the
+# line on standard error as a pattern)
+
+ALL = [p for p, _ in SPLASH_PATHS]
+CUT = r"quorvane-guide: cannot load the guide's library: \S+: the file is cut short: " \
+      r"it has \d+ bytes of \d+"
+NO_SCREEN = r'quorvane-guide: the X display ":\d+\.{screen}" names a screen its X server ' \
+            r"does not have"
+FULL = "quorvane-guide: cannot write the {what}: No space left on device"
+CLOSED = "quorvane-guide: cannot write the {what}: Bad file descriptor"
+ROWS = [
+    ("stdout and stderr closed, XDG_RUNTIME_DIR unset", ALL, {}, closed_output, WORKS),
+    ("library cut to 1000 bytes", ["xcb"], {}, cut_library(1000), CUT),
+    ("library cut to half its mapped part", ["xcb"], {}, cut_library(0.5), CUT),
+    ("library's mapped part one byte short", ["xcb"], {}, cut_library(-1), CUT),
+    ("DISPLAY=:N.-1", ALL, {}, display_screen(-1), NO_SCREEN.format(screen="-1")),
+    ("DISPLAY=:N.1, one screen", ALL, {}, display_screen(1), NO_SCREEN.format(screen="1")),
+    ("one X client slot left", ["xcb"], {"xvfb_args": ["-maxclients", "64"]}, one_client_slot,
+     r'quorvane-guide: the X server at ":\d+" accepts no more clients: the guide needs two '
+     r"connections while its splash shows"),
+    ("one X client slot left", ["toolkit"], {"xvfb_args": ["-maxclients", "64"]},
+     one_client_slot, WORKS),
+    ("xkill on the splash", ["xcb"], {}, killed_splash,
+     r"quorvane-guide: the splash window's X11 connection broke: the X server closed it or "
+     r"is gone"),
+    ("xkill on the splash", ["toolkit"], {}, killed_splash,
+     r"The X11 connection broke \(error \d\)\. Did the X11 server die\?"),
+    ("DBUS_SESSION_BUS_ADDRESS empty, no bus", ALL, {"dbus": None}, empty_bus_address, WORKS),
+    ("empty argv[0]", ALL, {}, empty_argv0, WORKS),
+    ("--version into /dev/full", ["xcb"], {}, answer_into("--version", ">/dev/full"),
+     FULL.format(what="version")),
+    ("--help into /dev/full", ["xcb"], {}, answer_into("--help", ">/dev/full"),
+     FULL.format(what="help")),
+    ("--version, stdout closed", ["xcb"], {}, answer_into("--version", ">&-"),
+     CLOSED.format(what="version")),
+    ("--help, stdout closed", ["xcb"], {}, answer_into("--help", ">&-"),
+     CLOSED.format(what="help")),
+    ("Xft.dpi named twice", ALL, {}, xft_dpi_twice, WORKS),
+]
+library_file = None  # the private library, from the command line
+
+
+# The toolkit's path is forced by naming Wayland first (harness.SPLASH_PATHS): the
+# toolkit's lines about the Wayland it does not find belong to that, not to the row.
+FORCED_PATH = re.compile(r"^.*(wl_display|platform plugin \"wayland\").*\n", re.MULTILINE)
+
+
+def row_outcome(exe, settings, start, outcome, env):
+    with Desktop(**settings) as d:
+        run = start(d, exe, env)
+        app = run.app
+        try:
+            if outcome == WORKS:
+                ends_working(run)
+                status = app.wait_exit(15)
+                check(status == 0, f"exit status {status}:\n{app.output()}")
+            else:
+                try:
+                    status = app.wait_exit(15)
+                except Failure:
+                    raise Failure(f"still running after 15 s:\n{app.output()}") from None
+                output = FORCED_PATH.sub("", app.output())
+                check(status == 1, f"exit status {status}, not 1:\n{output}")
+                check(re.fullmatch(outcome + r"\n", output),
+                      f"standard error is not the one line {outcome!r}:\n{output!r}")
+            left_on_screen = d.visible_windows(app)
+            check(not left_on_screen, f"windows left on the screen: {left_on_screen}")
+            try:
+                wait_until(lambda: not app.processes(), 3, "the program's processes to end")
+            except Failure:
+                raise Failure(f"processes left: {app.processes()}") from None
+        finally:
+            for c in getattr(run, "fillers", []):
+                c.close()
+        print(f"  status {status}: {FORCED_PATH.sub('', app.output()).strip()!r}")
+
+
+def tests():
+    found = []
+    for row, paths, settings, start, outcome in ROWS:
+        for path, env in SPLASH_PATHS:
+            if path not in paths:
+                continue
+
+            def test(exe, library, _s=settings, _start=start, _o=outcome, _env=env):
+                global library_file
+                library_file = library
+                return row_outcome(exe, _s, _start, _o, _env)
+            test.__name__ = f"e2e_hostile_start[{row}, {path}]"
+            found.append(test)
+    return found
+
+
+if __name__ == "__main__":
+    sys.exit(main(tests()))
