@@ -1,6 +1,7 @@
 #include "platform_check.h"
 
 #include "centre/x11.h"
+#include "launcher/wayland_socket.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,12 +10,7 @@
 #include <QPluginLoader>
 
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace app {
 
@@ -45,31 +41,6 @@ bool pluginInstalled(const QString &key) {
     return false;
 }
 
-// The compositor's socket as the toolkit connects to it.
-QByteArray waylandSocket() {
-    QByteArray name = qgetenv("WAYLAND_DISPLAY");
-    if (name.isEmpty())
-        name = "wayland-0";
-    if (name.startsWith('/'))
-        return name;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    return runtime.isEmpty() ? QByteArray() : runtime + '/' + name;
-}
-
-bool compositorAnswers(const QByteArray &path) {
-    sockaddr_un address{};
-    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()) + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
-
 // Why the named platform cannot start here, or nothing.
 std::optional<std::string> whyNot(const QString &entry) {
     const QString key = entry.section(QLatin1Char(':'), 0, 0); // options dropped
@@ -80,12 +51,12 @@ std::optional<std::string> whyNot(const QString &entry) {
         return line;
     }
     if (key.startsWith(QLatin1String("wayland")) && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
-        const QByteArray socket = waylandSocket();
-        if (socket.isEmpty())
+        const std::string socket = wayland_socket::path();
+        if (socket.empty())
             return "no Wayland display: XDG_RUNTIME_DIR is not set, which holds the "
                    "compositor's socket";
-        if (!compositorAnswers(socket))
-            return "no Wayland compositor answers at \"" + socket.toStdString() + "\"";
+        if (!wayland_socket::answers(socket))
+            return "no Wayland compositor answers at \"" + socket + "\"";
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "launcher/command_line.h"
 
 #include "identity/identity.h"
+#include "launcher/wayland_socket.h"
 #include "x11/plumbing.h"
 
 #include <xcb/xcb.h>
@@ -9,9 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace launcher::command_line {
 
@@ -28,39 +26,6 @@ constexpr const char *helpText =
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
-
-// The compositor's socket as the toolkit looks for it: WAYLAND_DISPLAY (or
-// wayland-0) in XDG_RUNTIME_DIR, unless it is a path; empty where
-// XDG_RUNTIME_DIR is needed and not set.
-std::string waylandSocketPath() {
-    const char *name = std::getenv("WAYLAND_DISPLAY");
-    if (!name || !*name)
-        name = "wayland-0";
-    std::string path = name;
-    if (path.front() != '/') {
-        const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (!runtime || !*runtime)
-            return {};
-        path = std::string(runtime) + '/' + path;
-    }
-    return path;
-}
-
-// Whether a compositor listens there: the socket is connected to, not only
-// looked at, as one left behind by a compositor that has gone answers nothing.
-bool waylandSocketAnswers(const std::string &path) {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
 
 // The one line that says no Wayland compositor answers, naming its socket.
 std::string noCompositorMessage(const std::string &socket) {
@@ -89,8 +54,8 @@ std::optional<std::string> platformProblem(std::string_view platform) {
         }
     }
     if (platform.starts_with("wayland")) {
-        const std::string socket = waylandSocketPath();
-        if (waylandSocketAnswers(socket))
+        const std::string socket = wayland_socket::path();
+        if (wayland_socket::answers(socket))
             return std::nullopt;
         return noCompositorMessage(socket);
     }
