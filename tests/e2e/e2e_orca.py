@@ -5,14 +5,14 @@ without a further key; flat review reads the page text in the lines the screen
 shows; the warning box is spoken as it opens; nothing is said when a choice
 changes nothing. What Orca said is printed, to be read beside the screen."""
 
-import os
 import shutil
 import sys
 import time
 
 from Xlib import X
 
-from harness import SKIP, Desktop, Failure, check, main, menu_bar_height, wait_for_main
+from harness import (SKIP, Desktop, Failure, check, main, menu_bar_height, processes_with,
+                     wait_for_main)
 from orca_session import Orca
 
 # Where the page text lies in the client area, and the height of its lines:
@@ -175,26 +175,8 @@ def e2e_orca(executable):
 
             d.close_request(window)
             check(app.wait_exit(20) == 0, f"exit status {app.proc.returncode}:\n{app.output()}")
-    left = processes_with(home)
+    left = processes_with(f"HOME={home}")
     check(not left, f"processes left behind: {left}")
-
-
-def processes_with(home):
-    """Processes whose environment names the test's private HOME."""
-    found = {}
-    wanted = f"HOME={home}".encode()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == os.getpid():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if wanted not in f.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                found[int(entry)] = f.read().replace(b"\0", b" ").decode(errors="replace")
-        except OSError:
-            pass
-    return found
 
 
 if __name__ == "__main__":

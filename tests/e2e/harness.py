@@ -170,21 +170,27 @@ class App:
         """Pids and command lines of the processes that carry this run's mark: the
         program and whatever it started, wherever they went (a daemon that left
         the program's process group and session too)."""
-        wanted = f"{MARK}={self.mark}".encode()
-        found = {}
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    if wanted not in f.read().split(b"\0"):
-                        continue
-                with open(f"/proc/{entry}/cmdline", "rb") as f:
-                    cmdline = f.read().split(b"\0")
-            except OSError:
-                continue  # gone, or a kernel thread
-            found[int(entry)] = b" ".join(cmdline).decode(errors="replace").strip()
-        return found
+        return processes_with(f"{MARK}={self.mark}")
+
+
+def processes_with(variable):
+    """Pids and command lines of the processes (this one left out) whose
+    environment holds `variable`, an entry such as "HOME=/tmp/x"."""
+    wanted = variable.encode()
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if wanted not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                cmdline = f.read().split(b"\0")
+        except OSError:
+            continue  # gone, or a kernel thread
+        found[int(entry)] = b" ".join(cmdline).decode(errors="replace").strip()
+    return found
 
 
 # The window managers a desktop can run, by name: how each is started, and the
