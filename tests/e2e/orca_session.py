@@ -5,10 +5,13 @@ default settings otherwise. It speaks through a speech-dispatcher of the test's
 own, whose one output module writes each utterance to a file instead of a sound
 card. Every process started here belongs to the desktop and ends with it.
 
-Orca allows one instance per user on the machine: tests that use this run one
-at a time.
+Orca allows one instance per user on the machine: a second one ends at once.
+Within one suite CTest runs these tests one at a time; across suites (two build
+folders tested side by side) each session holds a lock file of the user's for
+as long as its Orca runs.
 """
 
+import fcntl
 import json
 import os
 import shutil
@@ -70,6 +73,21 @@ class Orca:
         self.log = os.path.join(desktop.tmp, "speech.log")
         self.keyboard = None
         self.key_time = None  # when the last key went down
+        self.lock = None
+
+    def _take_lock(self, timeout=240):
+        """Waits until no other session of this user runs an Orca."""
+        path = os.path.join("/tmp", f"quorvane-guide-orca-{os.getuid()}.lock")
+        self.lock = open(path, "a")
+
+        def taken():
+            try:
+                fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return True
+            except BlockingIOError:
+                return False
+
+        wait_until(taken, timeout, f"the lock {path} that another Orca session of this user holds")
 
     def __enter__(self):
         d = self.d
@@ -102,6 +120,7 @@ class Orca:
         check(speechd.poll() is None,
               f"speech-dispatcher ended:\n{self._file('speech-dispatcher.log')}")
         self.d.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
+        self._take_lock()
         orca = d._spawn(["orca", "--debug-file", os.path.join(d.tmp, "orca-debug.out")],
                         log="orca.out")
         try:
@@ -120,6 +139,8 @@ class Orca:
             # Orca's own account of the run, kept for a look at a failure.
             shutil.copy(os.path.join(self.d.tmp, "orca-debug.out"),
                         os.environ["QUORVANE_ORCA_DEBUG"])
+        # The lock stays taken: Orca ends only with the desktop, after this,
+        # and the lock goes with the test's process.
         return False
 
     def _file(self, name):
