@@ -8,6 +8,7 @@
 #include "platform_check.h"
 
 #include "identity/identity.h"
+#include "terminal/one_line.h"
 #include "ui/frm_main.h"
 
 #include <QApplication>
@@ -72,10 +73,19 @@ void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
 } // namespace
 
 extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) {
+    // A launcher of another build hands over another structure: nothing of it
+    // past its first two fields can be read.
+    if (!startUp || startUp->size != sizeof(QuorvaneStartUp) ||
+        startUp->version != launcher::kStartUpVersion) {
+        terminal::writeLine(std::string(identity::executable) +
+                            ": the launcher and the guide's library come from different "
+                            "builds: install the guide again");
+        return 1;
+    }
     keepFromStartingSessionBus();
     // The toolkit aborts where its platform cannot start: say why instead.
     if (const std::optional<std::string> problem = app::platformProblem()) {
-        std::fprintf(stderr, "%s: %s\n", identity::executable, problem->c_str());
+        terminal::writeLine(std::string(identity::executable) + ": " + *problem);
         return 1;
     }
     // The toolkit gets only the program's name: no argument changes what it does.
@@ -83,7 +93,7 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
     char *args[] = {startUp->argv0, nullptr};
     QApplication app(argc, args);
     if (const std::optional<std::string> problem = app::visualProblem()) {
-        std::fprintf(stderr, "%s: %s\n", identity::executable, problem->c_str());
+        terminal::writeLine(std::string(identity::executable) + ": " + *problem);
         return 1;
     }
     app::describeApplication();

@@ -2,6 +2,7 @@
 
 #include "identity/identity.h"
 #include "launcher/wayland_socket.h"
+#include "terminal/one_line.h"
 #include "x11/plumbing.h"
 
 #include <xcb/xcb.h>
@@ -94,9 +95,13 @@ std::optional<int> handleArguments(int argc, char **argv, std::FILE *out, std::F
         ignored += argument;
         ignored += '"';
     }
-    if (!ignored.empty())
-        std::fprintf(err, "%s: ignoring%s: it takes no arguments but --help and --version\n",
-                     identity::executable, ignored.c_str());
+    if (!ignored.empty()) {
+        const std::string line =
+            terminal::oneLine(std::string(identity::executable) + ": ignoring" + ignored +
+                              ": it takes no arguments but --help and --version") +
+            '\n';
+        std::fputs(line.c_str(), err);
+    }
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "library_file.h"
 #include "process_setup.h"
 #include "start_up.h"
+#include "terminal/one_line.h"
 
 #include <chrono>
 #include <cstdio>
@@ -53,8 +54,8 @@ bool splashConnectionLost(void *splash) {
 }
 
 int fail(const std::string &line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return 1; // the splash goes with its owner
+    terminal::writeLine(line); // it quotes the environment and the file system
+    return 1;                  // the splash goes with its owner
 }
 
 // Shows the launcher's splash where it is the one to show it, else checks
@@ -127,6 +128,8 @@ int main(int argc, char **argv) {
     }
 
     QuorvaneStartUp startUp{};
+    startUp.size = sizeof startUp;
+    startUp.version = launcher::kStartUpVersion;
     startUp.argv0 = name;
     startUp.splashConnectionFd = -1;
     if (splash) {

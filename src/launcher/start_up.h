@@ -8,6 +8,11 @@
 extern "C" {
 
 struct QuorvaneStartUp {
+    // The structure's size and the version of its layout, first, where a
+    // library can read them from a launcher of any build: the library refuses
+    // a launcher that hands it another layout than its own.
+    std::uint32_t size;
+    std::uint32_t version;
     // The program's name, the one argument the toolkit gets; never empty.
     char *argv0;
     // The splash the launcher put on the screen before it loaded the library,
@@ -33,4 +38,6 @@ int quorvane_guide_run(const QuorvaneStartUp *startUp);
 
 namespace launcher {
 inline constexpr const char *kGuideEntryPoint = "quorvane_guide_run";
-}
+// Raised with every change to QuorvaneStartUp's fields.
+inline constexpr std::uint32_t kStartUpVersion = 2;
+} // namespace launcher

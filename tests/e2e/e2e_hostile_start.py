@@ -100,6 +100,20 @@ def display_screen(screen):
     return start
 
 
+# What a terminal acts on: an xterm title sequence, a newline and a lone C1 byte
+# (os.fsencode turns the surrogate into the byte 0x9b).
+HOSTILE = "\x1b]0;owned\x07:99\n\udc9b"
+HOSTILE_SHOWN = r"\\e\]0;owned\\a:99\\n\\x9b"
+
+
+def hostile(variable, **others):
+    """The variable set to HOSTILE (others as given, None to unset): the line that
+    quotes it shows it escaped."""
+    def start(d, exe, env):
+        return Run(d, d.launch(exe, env={**env, **others, variable: HOSTILE}))
+    return start
+
+
 def one_client_slot(d, exe, env):
     """Every client slot of the X server taken but one (the server takes 64)."""
     fillers = []
@@ -185,6 +199,13 @@ ROWS = [
     ("library's mapped part one byte short", ["xcb"], {}, cut_library(-1), CUT),
     ("DISPLAY=:N.-1", ALL, {}, display_screen(-1), NO_SCREEN.format(screen="-1")),
     ("DISPLAY=:N.1, one screen", ALL, {}, display_screen(1), NO_SCREEN.format(screen="1")),
+    ("DISPLAY with control bytes", ["xcb"], {}, hostile("DISPLAY"),
+     rf'quorvane-guide: cannot open the X display "{HOSTILE_SHOWN}": the guide needs a running '
+     r"X11 display \(or a Wayland session\)"),
+    ("WAYLAND_DISPLAY with control bytes, no DISPLAY", ["toolkit"], {},
+     hostile("WAYLAND_DISPLAY", DISPLAY=None),
+     rf'quorvane-guide: no Wayland compositor answers at "\S+/{HOSTILE_SHOWN}": the guide '
+     r"needs a running Wayland compositor or an X11 display"),
     ("one X client slot left", ["xcb"], {"xvfb_args": ["-maxclients", "64"]}, one_client_slot,
      r'quorvane-guide: the X server at ":\d+" accepts no more clients: the guide needs two '
      r"connections while its splash shows"),

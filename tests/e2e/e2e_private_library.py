@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The launcher and the guide's private library.
 
-Usage: e2e_private_library.py EXECUTABLE LIBRARY BUILD_DIR
+Usage: e2e_private_library.py EXECUTABLE LIBRARY BUILD_DIR OTHER_BUILD_LAUNCHER
 
 The launcher loads the library from one path fixed relative to itself. Where
 that library is missing, is no library or lacks the guide's entry point, the
 launcher says so in one line on standard error and ends with status 1, its
 splash taken down; a library of the same name on the loader's search path
 changes nothing. Installed (cmake --install), the launcher finds the installed
-library and the guide runs."""
+library and the guide runs. A launcher of another build, which hands over a
+start-up structure of another layout, gets one line and status 1 from the
+library, which reads nothing more of it."""
 
 import os
 import re
@@ -43,7 +45,7 @@ def cases(executable, library):
     ]
 
 
-def e2e_private_library_unloadable(executable, library, _build):
+def e2e_private_library_unloadable(executable, library, _build, _other):
     for name, content, env, reason in cases(executable, library):
         with Desktop() as d:
             launcher = os.path.join(d.tmp, "bin", "quorvane-guide")
@@ -69,7 +71,23 @@ def e2e_private_library_unloadable(executable, library, _build):
             print(f"{name}: {output.strip()}")
 
 
-def e2e_private_library_installed(executable, _library, build):
+def e2e_private_library_other_build(_executable, library, _build, other):
+    """The library refuses a start-up structure of another layout: the older one
+    without its size and version, and a later version."""
+    want = ("quorvane-guide: the launcher and the guide's library come from different "
+            "builds: install the guide again\n")
+    for layout in ("older", "newer"):
+        with Desktop() as d:
+            app = d.launch(other, args=(library, layout))
+            status = app.wait_exit(30)
+            output = app.output()
+            check(status == 1 and output == want,
+                  f"{layout} layout: exit status {status}, not 1 with the one line:\n{output!r}")
+            check(not d.visible_windows(app), f"{layout} layout: a window was shown")
+            print(f"{layout} layout: {output.strip()}")
+
+
+def e2e_private_library_installed(executable, _library, build, _other):
     """The installed launcher, in a tree of its own, runs the guide."""
     with Desktop() as d:
         prefix = os.path.join(d.tmp, "prefix")
@@ -89,4 +107,5 @@ def e2e_private_library_installed(executable, _library, build):
 
 
 if __name__ == "__main__":
-    sys.exit(main([e2e_private_library_unloadable, e2e_private_library_installed]))
+    sys.exit(main([e2e_private_library_unloadable, e2e_private_library_other_build,
+                   e2e_private_library_installed]))
