@@ -9,8 +9,10 @@ hidden: a folder first on PYTHONPATH holds an Xlib and a pyatspi package whose
 import fails as a missing module's does. CTest runs from a copy of the tree's
 test lists in a scratch folder, so that its logs go there and not over those
 of the run this test is part of. Every test must report a skip that names the
-missing module, and CTest must pass.
+missing module, and CTest must pass. The checks that CTest adds before them as
+their fixtures (the interface font's) need no such module: they must pass.
 """
+import json
 import os
 import re
 import shutil
@@ -38,6 +40,15 @@ def copy_test_lists(build, scratch):
             shutil.copy(os.path.join(folder, "CTestTestfile.cmake"), target)
 
 
+def labelled_e2e(tree):
+    """The names of the tests labelled e2e in the tree's test lists."""
+    listing = subprocess.run(["ctest", "--test-dir", tree, "--show-only=json-v1"],
+                             capture_output=True, text=True, check=True, timeout=60)
+    return {test["name"] for test in json.loads(listing.stdout)["tests"]
+            if any(p["name"] == "LABELS" and "e2e" in p["value"]
+                   for p in test.get("properties", []))}
+
+
 def main(build):
     scratch = tempfile.mkdtemp(prefix="quorvane-nomodules-")
     try:
@@ -58,12 +69,18 @@ def main(build):
         if not ran:
             print("FAIL: CTest ran no test\n" + out[-3000:] + result.stderr)
             return 1
-        for number, (name, _, status) in enumerate(ran):
-            if status != "Skipped":
+        e2e = labelled_e2e(tree)
+        for name, _, status in ran:
+            if name not in e2e and status != "Passed":
+                print(f"FAIL: {name}, a fixture of the end-to-end tests: {status}")
+                return 1
+            if name in e2e and status != "Skipped":
                 print(f"FAIL: {name}: {status}, not skipped")
                 return 1
         # -V prints each test's output prefixed by its number: every one names the module.
-        for number in re.findall(r"Test +#(\d+):", out):
+        for number, name in re.findall(r"Test +#(\d+): (\S+)", out):
+            if name not in e2e:
+                continue
             lines = [line for line in out.splitlines() if line.startswith(f"{number}: ")]
             if not any("the Python module Xlib" in line for line in lines):
                 print(f"FAIL: test #{number} skipped without naming the missing module:\n"
@@ -72,7 +89,7 @@ def main(build):
         if result.returncode != 0:
             print(f"FAIL: ctest exited with {result.returncode}\n{summary}")
             return 1
-        print(f"PASS: {len(ran)} tests, each skipped for want of python3-xlib")
+        print(f"PASS: {len(e2e)} tests, each skipped for want of python3-xlib")
         return 0
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

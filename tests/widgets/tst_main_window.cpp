@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 
 // The main window as it loads: its controls, its menus, the right-button rule
@@ -398,6 +399,45 @@ private slots:
         deadline.start(5000);
         // The application's own loop, as the program runs it.
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // At the hand-over the splash goes before the main window shows, so for a
+    // moment the program has no window at all. Its quit setting keeps it
+    // running through that moment, however long it lasts: here a splash that
+    // counts as a window (a plain one, not of the splash type) closes, and
+    // the main window shows 50 ms later. Under the toolkit's setting the loop
+    // ends as the splash closes, before the main window ever shows (showing it
+    // in the same step would hide that: the toolkit drops its pending quit
+    // when a window shows). Only the main window's close ends it here.
+    void keepsRunningWhileNoWindowShows() {
+        f.reset(); // no window but the two of the hand-over
+        QWidget splash;
+        splash.resize(188, 237);
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QPointer<FrmMain> main;
+        bool shown = false;
+        QTimer noWindow; // the moment with no window, not a wait for a result
+        noWindow.setSingleShot(true);
+        noWindow.setInterval(50);
+        connect(&noWindow, &QTimer::timeout, [&] {
+            main = app::buildMainWindow();
+            main->show();
+            shown = true;
+            QTimer::singleShot(0, main, [&] { main->close(); });
+        });
+        QTimer::singleShot(0, &noWindow, [&] {
+            splash.close();
+            noWindow.start();
+        });
+        QTimer deadline; // a bound, not a wait
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        deadline.start(5000);
+        const int status = QApplication::exec();
+        QVERIFY2(shown, "the loop ended when the splash closed, before the main window showed");
+        QCOMPARE(status, 0);
+        delete main.data(); // it deletes itself on its close, once the loop runs again
     }
 };
 
