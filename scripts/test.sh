@@ -6,7 +6,7 @@
 # any other skip a failure.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" build run test
 export QUORVANE_REQUIRE_ALL=1
 jobs=$(nproc)
 
