@@ -36,6 +36,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from require import Unmet, skip_row  # noqa: E402
@@ -153,9 +154,21 @@ def shared_libraries(path):
 
 def declared_needs(build):
     """(test, need) for every NEED of every test run through tests/require.py,
-    and its command where that is a program of the system."""
-    out = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
-                         capture_output=True, text=True, check=True).stdout
+    and its command where that is a program of the system. CTest reads a copy
+    of the build tree's test lists, so that its log does not replace the one
+    of the run this test is part of."""
+    scratch = tempfile.mkdtemp(prefix="quorvane-lists-")
+    try:
+        for folder, dirs, files in os.walk(build):
+            dirs[:] = [d for d in dirs if d not in ("Testing", "CMakeFiles", "_CPack_Packages")]
+            if "CTestTestfile.cmake" in files:
+                target = os.path.join(scratch, os.path.relpath(folder, build))
+                os.makedirs(target, exist_ok=True)
+                shutil.copy(os.path.join(folder, "CTestTestfile.cmake"), target)
+        out = subprocess.run(["ctest", "--test-dir", scratch, "--show-only=json-v1"],
+                             capture_output=True, text=True, check=True).stdout
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
     tree = os.path.realpath(build)
     for test in json.loads(out)["tests"]:
         command = test.get("command") or []
