@@ -2,8 +2,8 @@
 # `cmake --install` puts in place but the release notes, with the Debian-only
 # files (data/CMakeLists.txt), under /usr, with the executables and libraries
 # stripped, and depends on the packages of the libraries the executable links,
-# as dpkg-shlibdeps finds them, on the interface font and on the toolkit's
-# platform plugins. Two builds of one source give the same bytes
+# as dpkg-shlibdeps finds them, and on the interface font; it recommends the
+# toolkit's Wayland platform plugin. Two builds of one source give the same bytes
 # (cmake/Reproducible.cmake).
 #
 # The source release: `cpack --config CPackSourceConfig.cmake` makes
@@ -30,11 +30,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The main window's layout is measured in DejaVu Sans; the toolkit reaches the
-# display through its X11 platform plugin, or its Wayland one where there is
-# no X server, which it loads at run time, so dpkg-shlibdeps does not see them
-# (the toolkit's package only recommends the first).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins, qt6-wayland")
+# The main window's layout is measured in DejaVu Sans. The toolkit loads its
+# platform plugin at run time, so dpkg-shlibdeps does not see it: the X11 one
+# is in libqt6gui6, which the private library links; the Wayland one, for a
+# session with no X server, is recommended, as Debian's Qt applications do.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# What cpack -G DEB runs besides CMake (cmake/Needs.cmake hands them to the
+# lists test): it looks at each file with file and readelf, strips with
+# objcopy, asks dpkg the architecture and dpkg-shlibdeps the Depends;
+# cmake/DebArHeaders.cmake writes with dd.
+set(QUORVANE_PACKAGE_PROGRAMS file readelf objcopy dpkg dpkg-shlibdeps dd)
 
 # Generator-specific settings, and the file times, are given when cpack runs.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in

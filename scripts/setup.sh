@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages/build.txt, run.txt and
-# test.txt that are missing. As root it uses apt-get; otherwise it names what
-# is missing and stops.
+# Usage: setup.sh [LIST...]
+# Installs the Debian packages of the named lists (build, run, test: the files
+# packages/LIST.txt; all three when none is named) that are missing. As root it
+# uses apt-get; otherwise it names what is missing and stops.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+lists=("$@")
+((${#lists[@]})) || lists=(build run test)
+files=()
+for list in "${lists[@]}"; do
+    if [[ ! -f "$here/packages/$list.txt" ]]; then
+        echo "setup.sh: no package list $list (the lists: build, run, test)" >&2
+        exit 2
+    fi
+    files+=("$here/packages/$list.txt")
+done
 
 missing=()
 while read -r pkg; do
@@ -11,7 +22,7 @@ while read -r pkg; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$pkg")
     fi
-done < <(cat "$here/packages/build.txt" "$here/packages/run.txt" "$here/packages/test.txt")
+done < <(cat "${files[@]}")
 
 if ((${#missing[@]} == 0)); then
     exit 0

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the guide and runs every test: once in a
 # normal build with warnings as errors, then again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Every list is installed, so no test may skip but
+# those skipped by design (tests/CMakeLists.txt): QUORVANE_REQUIRE_ALL makes
+# any other skip a failure.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" build run test
+export QUORVANE_REQUIRE_ALL=1
 jobs=$(nproc)
 
 run_suite() {

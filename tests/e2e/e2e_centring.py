@@ -36,8 +36,8 @@ from Xlib import X
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 
-from harness import (MAIN_TITLE, SKIP, SPLASH_SIZE, SPLASH_TITLE, WINDOW_MANAGERS, Desktop, check,
-                     fail_if_dead, main, wait_for_main, wait_for_splash, wait_until)
+from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, WINDOW_MANAGERS, Desktop, check,
+                     fail_if_dead, main, skip_row, wait_for_main, wait_for_splash, wait_until)
 
 SCREENS = [(1024, 768), (800, 600)]
 NOCENTER = {"openbox_center": False}
@@ -344,8 +344,7 @@ def row_test(group, wm, scale, early, options):
         if only is not None and only != group:
             return None
         if wm is not None and not shutil.which(WINDOW_MANAGERS[wm][0][0]):
-            print(f"{wm} is not installed")
-            return SKIP
+            return skip_row(f"{wm} is not installed")
         rest = {k: v for k, v in options.items() if k != "screens"}
         for screen in LAYOUTS if group == "monitors" else options.get("screens", SCREENS):
             run_screen(executable, wm, scale, early, rest, screen)

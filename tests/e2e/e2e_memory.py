@@ -8,7 +8,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-from harness import SKIP, Desktop, check, main, wait_for_main, wait_for_splash, wait_until
+from harness import Desktop, check, main, wait_for_main, wait_for_splash, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPRESSIONS = os.path.join(HERE, "valgrind.supp")
@@ -51,10 +51,7 @@ def own_leak(error, executable):
     return False
 
 
-def e2e_memory(executable, sanitize="OFF"):
-    if sanitize.upper() in ("ON", "1", "TRUE", "YES"):
-        print("valgrind cannot run a program built with AddressSanitizer")
-        return SKIP
+def e2e_memory(executable):
     with Desktop() as d:
         xml = os.path.join(d.tmp, "memcheck.xml")
         app = d.launch(executable, name="memcheck", wrapper=[

@@ -7,7 +7,7 @@ some thousands of switches; the growth, scaled to 10,000 switches, stays within
 
 import sys
 
-from harness import SKIP, Desktop, check, main, wait_for_main
+from harness import Desktop, check, main, wait_for_main
 from menu_input import rss_over_switches
 
 WARM_UP = 200
@@ -15,10 +15,7 @@ SWITCHES = 3000
 LIMIT_KIB_PER_10000 = 1024
 
 
-def e2e_memory_menus(executable, sanitize="OFF"):
-    if sanitize.upper() in ("ON", "1", "TRUE", "YES"):
-        print("the sanitizers' allocator keeps freed memory: the resident set says nothing")
-        return SKIP
+def e2e_memory_menus(executable):
     with Desktop() as d:
         app = d.launch(executable)
         window = wait_for_main(d, app)

@@ -11,7 +11,7 @@ import time
 
 from Xlib import X
 
-from harness import (SKIP, Desktop, Failure, check, main, menu_bar_height, processes_with,
+from harness import (Desktop, Failure, check, main, menu_bar_height, processes_with, skip_row,
                      wait_for_main)
 from orca_session import Orca
 
@@ -89,8 +89,7 @@ def nothing_announced(orca, since, duration, what):
 
 def e2e_orca(executable):
     if not shutil.which("orca") or not shutil.which("speech-dispatcher"):
-        print("orca or speech-dispatcher is not installed")
-        return SKIP
+        return skip_row("orca or speech-dispatcher is not installed")
     with Desktop(a11y=True) as d:
         home = d.home
         with Orca(d) as orca:

@@ -20,23 +20,24 @@ Each run prints where each window was first shown and where it ended.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 
 from harness import (MAIN_TITLE, SKIP, SPLASH_SIZE, SPLASH_TITLE, Desktop, Failure, check, main,
-                     stays, wait_until)
+                     skip_row, stays, wait_until)
 from e2e_centring import StructureWatch, wait_for_window
 
 TRUE_COLOR_LINE = "quorvane-guide: the guide needs a TrueColor display: the X screen's " \
                   "default visual is 8-bit PseudoColor"
 
 
-def have(*programs):
-    import shutil
-    missing = [p for p in programs if not shutil.which(p)]
-    if missing:
-        print(f"not installed: {', '.join(missing)}")
-    return not missing
+WAYLAND_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
+
+
+def unmet(*needs):
+    """Which of the programs (names on PATH) and files (absolute paths) are not here."""
+    return [n for n in needs if not (os.path.exists(n) if os.path.isabs(n) else shutil.which(n))]
 
 
 def e2e_depth_8(executable, _sheet_tool):
@@ -96,8 +97,8 @@ WESTON_FRAME_REACH = 40
 
 
 def e2e_xwayland(executable, _sheet_tool):
-    if not have("weston", "Xwayland", "weston-screenshooter"):
-        return SKIP
+    if lacking := unmet("weston", "Xwayland", "weston-screenshooter", "import"):
+        return skip_row(f"not installed: {', '.join(lacking)}")
     with Desktop(wm=None, weston="headless") as d:
         watch = StructureWatch(d.env["DISPLAY"])
         try:
@@ -137,9 +138,8 @@ def differing(d, a, b):
 
 
 def e2e_native_wayland(executable, sheet_tool):
-    if not have("weston", "xdotool") or not os.path.exists(
-            "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"):
-        return SKIP
+    if lacking := unmet("weston", "xdotool", "compare", WAYLAND_PLUGIN):
+        return skip_row(f"not installed: {', '.join(lacking)}")
     from screen_reader import MainWindow, Reader, find
     with Desktop(wm=None, weston="nested", a11y=True) as d:
         # The toolkit's Wayland client keeps the proxies of the compositor's

@@ -19,7 +19,10 @@ import traceback
 from Xlib import XK, X, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 
-SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
+# SKIP is CTest's SKIP_RETURN_CODE for these tests; a row that cannot run here
+# returns skip_row(reason), which fails it in the project's own runs.
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from require import SKIP, Unmet, skip_row  # noqa: E402,F401
 
 POLL = 0.01
 
@@ -904,7 +907,7 @@ def main(tests, argv=None):
         started = time.monotonic()
         try:
             result = test(executable, *extra)
-        except Failure as error:
+        except (Failure, Unmet) as error:
             failed += 1
             print(f"FAIL {test.__name__} ({time.monotonic() - started:.1f} s): {error}")
             continue

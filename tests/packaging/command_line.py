@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import SKIP, Desktop, check, main, wait_for_main  # noqa: E402
+from harness import Desktop, check, main, skip_row, wait_for_main  # noqa: E402
 
 NAME = "quorvane-guide"
 NO_DISPLAY = "quorvane-guide: no display: DISPLAY is not set; the guide needs an X11 display " \
@@ -124,8 +124,7 @@ def wayland_plugin_missing(executable):
     of the guide's own (an empty file over it, which the toolkit cannot load either)."""
     plugin = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
     if os.geteuid() != 0 or not os.path.exists(plugin) or not shutil.which("unshare"):
-        print("needs root, unshare and qt6-wayland's plugin to hide it")
-        return SKIP
+        return skip_row("needs root, unshare and qt6-wayland's plugin to hide it")
     runtime = tempfile.mkdtemp(prefix="quorvane-cli-")
     listening = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     try:

@@ -139,16 +139,23 @@ def contents(build):
         check(".debug_info" not in sections and ".symtab" not in sections,
               f"/{relative} is not stripped")
     fields = {name: run("dpkg-deb", "-f", package.deb, name).stdout.strip()
-              for name in ("Package", "Version", "Section", "Depends", "Description")}
+              for name in ("Package", "Version", "Section", "Depends", "Recommends", "Description")}
     print("\n".join(f"{k}: {v}" for k, v in fields.items()))
     check(fields["Package"] == "quorvane-guide", f"package name {fields['Package']!r}")
     check(fields["Version"] == package.version,
           f"package version {fields['Version']!r}, the program says {package.version!r}")
     # The section and the layout agree: games, with the executable in /usr/games.
     check(fields["Section"] == "games", f"section {fields['Section']!r}")
-    depends = [d.strip().split()[0] for d in fields["Depends"].split(",") if d.strip()]
-    for needed in ("libqt6widgets6", "libqt6gui6", "libc6", "fonts-dejavu-core", "qt6-qpa-plugins"):
-        check(needed in depends, f"Depends lacks {needed}")
+    depends, recommends = ([d.strip().split()[0] for d in fields[name].split(",") if d.strip()]
+                           for name in ("Depends", "Recommends"))
+    # libqt6gui6 holds the X11 platform plugin; the Wayland one is only recommended.
+    for needed in ("libqt6widgets6", "libqt6gui6", "libxcb1", "libxcb-randr0", "libc6",
+                   "fonts-dejavu-core"):
+        check(needed in depends, f"Depends lacks {needed}: {depends}")
+    check("qt6-wayland" in recommends and "qt6-wayland" not in depends,
+          f"qt6-wayland is not a Recommends alone: Depends {depends}, Recommends {recommends}")
+    check("qt6-qpa-plugins" not in depends + recommends,
+          "the package names qt6-qpa-plugins, the VNC plugin's package")
     check(not re.search(r";\S", fields["Description"]),
           "the description holds a joined CMake list")
 

@@ -2,7 +2,6 @@
 """The built program carries every hardening feature hardening-check knows.
 
 Usage: hardening_check.py EXECUTABLE --library LIBRARY --compiler CXX --flags FLAGS
-                          [--skip REASON]
 
 The executable (the launcher) is checked for each feature; the fortified libc
 calls are looked for in the program as a whole, the executable and its private
@@ -32,8 +31,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-
-SKIP = 77
 
 PROBE = r"""
 #include <cstdio>
@@ -87,11 +84,7 @@ def main():
     parser.add_argument("--library", required=True)
     parser.add_argument("--compiler", required=True)
     parser.add_argument("--flags", default="")
-    parser.add_argument("--skip", nargs="+")
     args = parser.parse_args()
-    if args.skip:
-        print("skipped:", " ".join(args.skip))
-        return SKIP
 
     probe = compiler_fortifies(args.compiler, args.flags)
     print(f"{os.path.basename(args.compiler)} with the build's flags fortifies in the probe:",

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Two builds of one source give the same .deb, byte for byte.
 
-Usage: reproducible_deb.py SOURCE_DIR RELEASE_DATE [--skip REASON]
+Usage: reproducible_deb.py SOURCE_DIR RELEASE_DATE
 
 The builds are of the program alone (-DBUILD_TESTING=OFF), and the test checks
 that they are: no Qt Test, nothing of the tests, benchmarks or tools.
@@ -27,7 +27,6 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
 PACKAGER_EPOCH = 1700000000  # 2023-11-14 22:13:20 UTC
 
 # (folder, umask, environment) of the two builds.
@@ -134,9 +133,6 @@ def member_times(deb):
 
 
 def main(argv):
-    if "--skip" in argv:
-        print("skipped:", " ".join(argv[argv.index("--skip") + 1:]))
-        return SKIP
     source, release_date = os.path.abspath(argv[0]), argv[1]
     release_epoch = calendar.timegm(time.strptime(release_date, "%Y-%m-%d"))
     scratch = tempfile.mkdtemp(prefix="quorvane-repro-")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The guide installed under /app runs as a sandbox sees it.
 
-Usage: sandbox_run.py SOURCE_DIR [--skip REASON]
+Usage: sandbox_run.py SOURCE_DIR
 
 Builds the program alone (Release, no tests) with the prefix /app and the
 executable in bin, as the Flatpak manifest builds it, and installs it into a
@@ -19,8 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import (MAIN_TITLE, SKIP, SPLASH_TITLE, Desktop, check, main,  # noqa: E402
-                     wait_until)
+from harness import MAIN_TITLE, SPLASH_TITLE, Desktop, check, main, wait_until  # noqa: E402
 
 PREFIX = "/app"
 
@@ -88,10 +87,7 @@ def titled(d, title):
     return found[0] if len(found) == 1 else None
 
 
-def sandboxed_run(source, *skip):
-    if skip:
-        print("skipped:", " ".join(skip[1:]))
-        return SKIP
+def sandboxed_run(source):
     scratch = tempfile.mkdtemp(prefix="quorvane-sandbox-")
     try:
         started = time.monotonic()

@@ -2,7 +2,7 @@
 """The source release: one .tar.xz of the source alone that builds and passes
 the tests that need no display, offline and without git.
 
-Usage: source_release.py BUILD_DIR SOURCE_DIR VERSION [--skip REASON]
+Usage: source_release.py BUILD_DIR SOURCE_DIR VERSION
 
 Makes the release with `cpack --config BUILD_DIR/CPackSourceConfig.cmake`
 into a scratch folder and checks it: exactly one file,
@@ -24,8 +24,6 @@ import sys
 import tarfile
 import tempfile
 import time
-
-SKIP = 77
 
 
 def run(argv, timeout=1200, **kw):
@@ -101,9 +99,6 @@ def check_archive(path, source, version):
 
 
 def main(argv):
-    if "--skip" in argv:
-        print("skipped:", " ".join(argv[argv.index("--skip") + 1:]))
-        return SKIP
     build, source, version = (os.path.abspath(argv[0]), os.path.abspath(argv[1]), argv[2])
     scratch = tempfile.mkdtemp(prefix="quorvane-source-")
     try:
