@@ -236,13 +236,12 @@ def main(argv):
               f"{file_system(tree_b)}")
         for deb, made in ((a, "the checkout"), (b, "the release")):
             print(f"sha256 {sha256(deb)}  {os.path.basename(deb)} from {made}")
-        if not filecmp.cmp(a, b, shallow=False):
-            print("FAIL: the checkout's and the release's packages differ\n"
-                  + describe_difference(a, b))
-            return 1
-        print(f"PASS: identical, {os.path.getsize(a)} bytes")
-
         failures = []
+        if filecmp.cmp(a, b, shallow=False):
+            print(f"identical, {os.path.getsize(a)} bytes")
+        else:
+            print(describe_difference(a, b))
+            failures.append("the checkout's and the release's packages differ")
         expected = f"{version}+git.{len(COMMIT_TIMES) - 1}.{head}"
         got = field(a, "Version")
         said = run([os.path.join(build_b, "quorvane-guide"), "--version"]).strip()
