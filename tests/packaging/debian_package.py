@@ -13,7 +13,10 @@ then checks:
   platform plugins;
 - lintian: no error and no warning at -EvIL +pedantic;
 - the metadata: appstreamcli, desktop-file-validate and man on the installed
-  files, with the ids, names and versions agreeing;
+  files, with the ids, names and versions agreeing: the package's version is
+  the program's, a release's or a later commit's (1.1.0+git.3.HASH), and the
+  release is the first of the release notes, of the AppStream releases and,
+  below the later commit's own entry, of the changelog;
 - the icons: every size, each crisp (whole multiples of the 32 px icon in
   uniform blocks, the other sizes with no colour outside its palette);
 - an installed run: the guide started from the unpacked root shows its
@@ -78,6 +81,13 @@ class Package:
         self.root = os.path.join(self.scratch, "root")
         run("dpkg", "-x", self.deb, self.root)
         self.version = run(self.path(EXECUTABLE), "--version").stdout.split()[-1]
+        # The release's version, or a later commit's with its distance from it
+        # (1.1.0+git.3.HASH, or +git.HASH from a shallow clone).
+        release = re.fullmatch(r"(\d+(?:\.\d+)+)(?:\+git\.(?:\d+\.)?[0-9a-f]{7,40})?",
+                               self.version)
+        check(release is not None, f"--version says {self.version!r}, no version of a release "
+                                   f"or of a commit after one")
+        self.release = release.group(1)
 
     def path(self, relative):
         return os.path.join(self.root, relative)
@@ -183,7 +193,7 @@ def metadata(build):
     metainfo = package.text(METAINFO)
     for wanted in (f"<id>{APP_ID}</id>", f'<launchable type="desktop-id">{APP_ID}.desktop<',
                    "<binary>quorvane-guide</binary>", "<developer ", '<content_rating type="oars',
-                   f'<release version="{package.version}" date="'):
+                   f'<release version="{package.release}" date="'):
         check(wanted in metainfo, f"the metainfo lacks {wanted}")
 
     # A store page's needs: a colour for each scheme, the controls, the screen.
@@ -225,13 +235,21 @@ def metadata(build):
     changelog = package.text(f"{DOC}/changelog.gz")
     check(changelog.startswith(f"quorvane-guide ({package.version}) "),
           f"the changelog's first entry is not version {package.version}")
-    # The release notes' first entry: this version, on the date the metainfo gives it.
+    # A later commit's build starts the changelog with its own version; the
+    # entry below it, or the first one of a release, is the release's.
+    released = re.findall(r"^quorvane-guide \(([^)]+)\) ", changelog, re.M)
+    check(released[1 if package.version != package.release else 0] == package.release,
+          f"the changelog's versions {released[:2]} do not name release {package.release}")
+    # The release notes' first entry and the metainfo's first release: this
+    # release, on one date.
     with open(os.path.join(Package.of(build).plain, "share/doc/quorvane-guide/NEWS")) as f:
         news = f.read()
     release = re.search(r'<release version="([^"]+)" date="([^"]+)"', metainfo)
     first = re.search(r"^(\S+) \((\d{4}-\d\d-\d\d)\)$", news, re.M)
-    check(first is not None and first.groups() == (package.version, release.group(2)),
-          f"NEWS's first entry {first and first.groups()} is not version {package.version} "
+    check(release.group(1) == package.release,
+          f"the metainfo's first release is {release.group(1)}, not {package.release}")
+    check(first is not None and first.groups() == (package.release, release.group(2)),
+          f"NEWS's first entry {first and first.groups()} is not version {package.release} "
           f"of {release.group(2)}")
     copyright_file = package.text(f"{DOC}/copyright")
     check(copyright_file.startswith("Format: https://www.debian.org/doc/packaging-manuals/"

@@ -1,39 +1,51 @@
 #!/usr/bin/env python3
-"""Two builds of one source give the same .deb, byte for byte.
+"""A source release and the git checkout it was made from build the same .deb,
+byte for byte.
 
-Usage: reproducible_deb.py SOURCE_DIR RELEASE_DATE
+Usage: reproducible_deb.py SOURCE_DIR VERSION RELEASE_DATE
 
 The builds are of the program alone (-DBUILD_TESTING=OFF), and the test checks
 that they are: no Qt Test, nothing of the tests, benchmarks or tools.
 
-Copies the source tree (without version control or build trees, as a source
-release holds it) into two folders of different names, and in each configures
-a Release build, builds it and makes the package with cpack, under different
-umasks (022 and 002), time zones and locales, at different times. The two
-packages must be identical. RelWithDebInfo rather than Release: its debug
-information names the source and build folders, and the build ID that stays
-in the stripped binaries is hashed over it. With no git history and no SOURCE_DATE_EPOCH, every
-file in the package carries the release date (midnight UTC); run again with a
-packager's SOURCE_DATE_EPOCH, cpack gives the files that time instead.
+Copies the source tree (without version control or build trees) into a
+folder and makes it a git checkout whose history is the commit that set the
+version and two later ones, at fixed times. It configures a Release build
+there, builds it, makes the package with cpack and the source release from
+it. Then it unpacks the release into a folder of another name, on another
+file system where a tmpfs is at hand (/dev/shm), and builds it there, without
+git, under another umask (002 for 022), time zone and locale, at another
+time. The two packages must be identical: the release records the checkout's
+version (VERSION+git.2.HASH) and SOURCE_DATE_EPOCH (its last commit's time),
+which every file in the package carries; the version is the program's
+--version and sorts after VERSION as dpkg orders them; Installed-Size is the
+sum of the files' sizes as dpkg-gencontrol counts them. RelWithDebInfo rather
+than Release: its debug information names the source and build folders, and
+the build ID that stays in the stripped binaries is hashed over it.
+
+Without the release's record and without git, the package is plain VERSION
+and its files carry the release date (midnight UTC); with a packager's
+SOURCE_DATE_EPOCH when cpack runs, they carry that time instead.
 """
 import calendar
 import filecmp
 import hashlib
+import io
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 
 PACKAGER_EPOCH = 1700000000  # 2023-11-14 22:13:20 UTC
+# The checkout's history: the commit that sets the version, then two more.
+COMMIT_TIMES = (1798000000, 1798100000, 1798200000)
 
-# (folder, umask, environment) of the two builds.
-BUILDS = (
-    ("one", 0o022, {"TZ": "UTC", "LC_ALL": "C"}),
-    ("second-folder.x", 0o002, {"TZ": "XYZ-14", "LC_ALL": "C.UTF-8"}),
-)
+# (umask, environment) of the checkout's build and of the release's.
+CHECKOUT = (0o022, {"TZ": "UTC", "LC_ALL": "C"})
+RELEASE = (0o002, {"TZ": "XYZ-14", "LC_ALL": "C.UTF-8"})
 
 
 def ignoring_builds(source):
@@ -54,14 +66,34 @@ def run(argv, **kw):
     return result.stdout
 
 
-def build_package(source, folder, umask, extra_env):
-    tree = os.path.join(folder, "quorvane-guide")
-    shutil.copytree(source, tree, ignore=ignoring_builds(source), symlinks=True)
-    env = {k: v for k, v in os.environ.items() if k not in ("SOURCE_DATE_EPOCH", "TZ")}
+def environment(extra_env):
+    env = {k: v for k, v in os.environ.items() if k not in ("SOURCE_DATE_EPOCH", "TZ", "LANG")}
     env.update(extra_env)
-    env.pop("LANG", None)
-    build = os.path.join(tree, "build")
+    return env
+
+
+def make_checkout(source, tree):
+    """A copy of the source with a git history of its own: the commit that sets
+    the version, then two later ones; returns the last one's short hash."""
+    shutil.copytree(source, tree, ignore=ignoring_builds(source), symlinks=True)
+    git = ["git", "-C", tree, "-c", "user.name=Packaging test", "-c", "user.email=test@invalid",
+           "-c", "commit.gpgsign=false"]
+    run(git + ["init", "-q"])
+    run(git + ["add", "-A"])
+    for i, when in enumerate(COMMIT_TIMES):
+        env = dict(os.environ, GIT_AUTHOR_DATE=f"@{when} +0000",
+                   GIT_COMMITTER_DATE=f"@{when} +0000")
+        run(git + ["commit", "-q", "--allow-empty", "-m", f"commit {i}"], env=env)
+    return run(git + ["rev-parse", "--short=12", "HEAD"]).strip()
+
+
+def build_package(tree, umask, extra_env, build_name="build"):
+    """Configures, builds and packages the tree; (the .deb, the build folder, the
+    environment, the configure output)."""
+    env = environment(extra_env)
+    build = os.path.join(tree, build_name)
     out = os.path.join(tree, "packages")
+    shutil.rmtree(out, ignore_errors=True)
     started = time.monotonic()
     configured = run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                       "-DBUILD_TESTING=OFF"], env=env, umask=umask)
@@ -78,10 +110,44 @@ def build_package(source, folder, umask, extra_env):
     debs = [n for n in os.listdir(out) if n.endswith(".deb")]
     if len(debs) != 1:
         raise RuntimeError(f"expected one .deb in {out}, found {debs}")
-    epoch_line = re.search(r"SOURCE_DATE_EPOCH: .*", configured)
-    print(f"{folder}: umask {umask:03o}, {extra_env}: built in {time.monotonic() - started:.0f} s; "
-          f"{epoch_line.group(0) if epoch_line else 'no SOURCE_DATE_EPOCH line'}")
+    found = "; ".join(re.findall(r"^-- ((?:SOURCE_DATE_EPOCH|Version): .*)$", configured, re.M))
+    print(f"{tree}: umask {umask:03o}, {extra_env}: built in {time.monotonic() - started:.0f} s; "
+          f"{found or 'no SOURCE_DATE_EPOCH or Version line'}")
     return os.path.join(out, debs[0]), build, env
+
+
+def tmpfs_folder():
+    """A writable tmpfs (/dev/shm) to build on, or None."""
+    try:
+        with open("/proc/mounts") as f:
+            mounts = {fields[1]: fields[2] for fields in (line.split() for line in f)}
+    except OSError:
+        return None
+    if mounts.get("/dev/shm") == "tmpfs" and os.access("/dev/shm", os.W_OK | os.X_OK):
+        return "/dev/shm"
+    return None
+
+
+def file_system(path):
+    with open("/proc/mounts") as f:
+        mounts = sorted(((fields[1], fields[2]) for fields in (line.split() for line in f)),
+                        key=lambda m: len(m[0]))
+    real = os.path.realpath(path)
+    return [fs for point, fs in mounts
+            if real == point or real.startswith(point.rstrip("/") + "/")][-1]
+
+
+def counted_size(deb):
+    """Installed-Size as dpkg-gencontrol counts it: each regular file's size in KiB,
+    rounded up, and 1 KiB for every other entry of the data archive."""
+    data = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True,
+                          check=True).stdout
+    with tarfile.open(fileobj=io.BytesIO(data)) as tar:
+        return sum((m.size + 1023) // 1024 if m.isfile() else 1 for m in tar.getmembers())
+
+
+def field(deb, name):
+    return run(["dpkg-deb", "-f", deb, name]).strip()
 
 
 def sha256(path):
@@ -133,48 +199,97 @@ def member_times(deb):
 
 
 def main(argv):
-    source, release_date = os.path.abspath(argv[0]), argv[1]
+    source, version, release_date = os.path.abspath(argv[0]), argv[1], argv[2]
     release_epoch = calendar.timegm(time.strptime(release_date, "%Y-%m-%d"))
     scratch = tempfile.mkdtemp(prefix="quorvane-repro-")
+    shm = tmpfs_folder()
+    # The release is built on a tmpfs where there is one: the folders' sizes
+    # there are not ext4's.
+    elsewhere = tempfile.mkdtemp(prefix="quorvane-repro-", dir=shm) if shm else scratch
     try:
-        made = []
-        for folder, umask, env in BUILDS:
-            os.makedirs(os.path.join(scratch, folder))
-            try:
-                made.append(build_package(source, os.path.join(scratch, folder), umask, env))
-            except RuntimeError as error:
-                print(f"FAIL: {error}")
-                return 1
-        (a, build_a, env_a), (b, _, _) = made
-        for deb in (a, b):
-            print(f"sha256 {sha256(deb)}  {os.path.relpath(deb, scratch)}")
-        if not filecmp.cmp(a, b, shallow=False):
-            print("FAIL: the two packages differ\n" + describe_difference(a, b))
+        try:
+            checkout = os.path.join(scratch, "one", "quorvane-guide")
+            head = make_checkout(source, checkout)
+            a, build_a, env_a = build_package(checkout, *CHECKOUT)
+            released = os.path.join(scratch, "release")
+            run(["cpack", "--config", os.path.join(build_a, "CPackSourceConfig.cmake"),
+                 "-B", released], cwd=checkout, env=env_a)
+            tarballs = [n for n in os.listdir(released) if n.endswith(".tar.xz")]
+            if len(tarballs) != 1:
+                raise RuntimeError(f"expected one source release in {released}, found {tarballs}")
+            unpacked = os.path.join(elsewhere, "second-folder.x")
+            with tarfile.open(os.path.join(released, tarballs[0])) as tar:
+                tar.extractall(unpacked, filter="tar") if hasattr(tarfile, "tar_filter") \
+                    else tar.extractall(unpacked)
+            tree_b = os.path.join(unpacked, os.listdir(unpacked)[0])
+            umask, env = RELEASE
+            b, build_b, _ = build_package(
+                tree_b, umask, dict(env, GIT_CEILING_DIRECTORIES=unpacked), "build.y")
+        except RuntimeError as error:
+            print(f"FAIL: {error}")
             return 1
-        print(f"PASS: identical, {os.path.getsize(a)} bytes")
-
+        print(f"the checkout built on {file_system(checkout)}, its release on "
+              f"{file_system(tree_b)}")
+        for deb, made in ((a, "the checkout"), (b, "the release")):
+            print(f"sha256 {sha256(deb)}  {os.path.basename(deb)} from {made}")
+        failures = []
+        if filecmp.cmp(a, b, shallow=False):
+            print(f"identical, {os.path.getsize(a)} bytes")
+        else:
+            print(describe_difference(a, b))
+            failures.append("the checkout's and the release's packages differ")
+        expected = f"{version}+git.{len(COMMIT_TIMES) - 1}.{head}"
+        got = field(a, "Version")
+        said = run([os.path.join(build_b, "quorvane-guide"), "--version"]).strip()
+        later = subprocess.run(["dpkg", "--compare-versions", got, "gt", version]).returncode == 0
+        print(f"Version {got}; the release's program says {said!r}; after {version}: {later}")
+        if got != expected or said != f"quorvane-guide {expected}" or not later:
+            failures.append(f"version {got!r} (the program: {said!r}), not {expected!r} "
+                            f"sorting after {version}")
         times = member_times(a)
-        if times != {release_epoch}:
-            print(f"FAIL: the files carry the times {sorted(times)}, not the release date "
-                  f"{release_date} ({release_epoch})")
+        print(f"file times {sorted(times)}, the last commit's {COMMIT_TIMES[-1]}")
+        if times != {COMMIT_TIMES[-1]}:
+            failures.append(f"the files carry the times {sorted(times)}, not the last commit's "
+                            f"{COMMIT_TIMES[-1]}")
+        size, counted = field(a, "Installed-Size"), counted_size(a)
+        print(f"Installed-Size {size}; the files' sizes give {counted}")
+        if size != str(counted):
+            failures.append(f"Installed-Size {size}, not the {counted} KiB of the files")
+
+        # Without the release's record or git: the version alone and the release date.
+        os.remove(os.path.join(tree_b, "source-release.cmake"))
+        try:
+            plain, _, _ = build_package(tree_b, umask, dict(env, GIT_CEILING_DIRECTORIES=unpacked),
+                                        "build.y")
+        except RuntimeError as error:
+            print(f"FAIL: {error}")
             return 1
-        print(f"every file carries the release date {release_date} ({release_epoch})")
+        got, times = field(plain, "Version"), member_times(plain)
+        print(f"without the record: Version {got}, file times {sorted(times)}")
+        if got != version or times != {release_epoch}:
+            failures.append(f"without the record the package is {got!r} with the times "
+                            f"{sorted(times)}, not {version!r} of the release date "
+                            f"{release_date} ({release_epoch})")
         # A packager's SOURCE_DATE_EPOCH, given when cpack runs, wins.
         out = os.path.join(scratch, "packager")
         run(["cpack", "-G", "DEB", "-B", out], cwd=build_a,
             env=dict(env_a, SOURCE_DATE_EPOCH=str(PACKAGER_EPOCH)))
-        deb = os.path.join(out, os.path.basename(a))
-        times = member_times(deb)
+        times = member_times(os.path.join(out, os.path.basename(a)))
+        print(f"with SOURCE_DATE_EPOCH={PACKAGER_EPOCH}: file times {sorted(times)}")
         if times != {PACKAGER_EPOCH}:
-            print(f"FAIL: with SOURCE_DATE_EPOCH={PACKAGER_EPOCH} the files carry {sorted(times)}")
+            failures.append(f"with SOURCE_DATE_EPOCH={PACKAGER_EPOCH} the files carry "
+                            f"{sorted(times)}")
+        if failures:
+            print("FAIL:\n  " + "\n  ".join(failures))
             return 1
-        print(f"with SOURCE_DATE_EPOCH={PACKAGER_EPOCH}, every file carries that time")
         return 0
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+        if elsewhere != scratch:
+            shutil.rmtree(elsewhere, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         sys.exit(__doc__.strip().splitlines()[2])
     sys.exit(main(sys.argv[1:]))

@@ -10,6 +10,8 @@ end-to-end harness's): /app is that tree, read-only; /usr and /etc are the
 system's, read-only; the process has its own pid and network namespaces, a
 scratch /tmp, no session bus, and of the host only the X server's socket. It
 must show the splash, then the main window, and end with status 0 on Ctrl+Q.
+Where bubblewrap cannot make such a sandbox at all (in a chroot whose / is not
+a mount point), it says why and skips, before building anything.
 """
 import os
 import shutil
@@ -87,7 +89,22 @@ def titled(d, title):
     return found[0] if len(found) == 1 else None
 
 
+def bubblewrap_refusal():
+    """Why bubblewrap cannot make this sandbox's namespaces and mounts here (in a
+    chroot whose / is not a mount point: "Failed to make / slave"), or None."""
+    probe = subprocess.run(["bwrap", "--unshare-pid", "--unshare-net", "--die-with-parent",
+                            "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev",
+                            "--tmpfs", "/tmp", "true"],
+                           capture_output=True, text=True, timeout=60)
+    if probe.returncode == 0:
+        return None
+    return (probe.stderr.strip().splitlines() or [f"exit status {probe.returncode}"])[-1]
+
+
 def sandboxed_run(source):
+    refusal = bubblewrap_refusal()
+    if refusal:
+        return skip_row(f"bubblewrap cannot make a sandbox here ({refusal})")
     scratch = tempfile.mkdtemp(prefix="quorvane-sandbox-")
     try:
         started = time.monotonic()
