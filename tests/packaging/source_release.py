@@ -189,7 +189,10 @@ def main(argv):
     scratch = tempfile.mkdtemp(prefix="quorvane-source-")
     # The release records the packager's SOURCE_DATE_EPOCH where cpack runs with
     # one; here it is the build's.
-    env = {k: v for k, v in os.environ.items() if k not in ("SOURCE_DATE_EPOCH",)}
+    # The unpacked release is tested as a distribution tests it, where a test
+    # that needs what is kept out of reach (git) skips: QUORVANE_REQUIRE_ALL unset.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("SOURCE_DATE_EPOCH", "QUORVANE_REQUIRE_ALL")}
     try:
         failures = made_from_the_top(source, scratch, env)
         if failures:
