@@ -127,7 +127,7 @@ struct MainWindow {
     std::array<HWND, kMainControls.size()> controls{};
     std::array<HBITMAP, kMainControls.size()> bitmaps{};
     guide::PageCode CurPage = guide::PageIntro;
-    bool CheatWarned = false; // set before the answer: a No still counts as warned
+    bool CheatWarned = false;        // set before the answer: a No still counts as warned
     std::optional<size_t> pressedOn; // the surface under the right button's press
     bool pressed = false;
 };
@@ -258,9 +258,9 @@ void createControls(MainWindow &main) {
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(win32::kFirstControlId + n)), instance,
             nullptr);
     }
-    main.tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    main.hwnd, nullptr, instance, nullptr);
+    main.tooltips = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, main.hwnd, nullptr, instance, nullptr);
     for (size_t n = 0; n < kMainControls.size(); ++n) {
         const ControlRow &row = kMainControls[n];
         if (row.tooltip.empty())
@@ -494,9 +494,9 @@ void showMain() {
     AdjustWindowRectExForDpi(&outer, kMainStyle, TRUE, kMainExStyle, dpi);
     const SIZE size{outer.right - outer.left, outer.bottom - outer.top};
     const POINT topLeft = centredTopLeft(size);
-    HWND hwnd = CreateWindowExW(kMainExStyle, win32::kMainClass, win32::kMainTitle, kMainStyle,
-                                topLeft.x, topLeft.y, size.cx, size.cy, nullptr, g_main.menuBar,
-                                instance, nullptr);
+    HWND hwnd =
+        CreateWindowExW(kMainExStyle, win32::kMainClass, win32::kMainTitle, kMainStyle, topLeft.x,
+                        topLeft.y, size.cx, size.cy, nullptr, g_main.menuBar, instance, nullptr);
     // Load: the page state and the introduction text; the rest is the design state.
     g_main.CheatWarned = false;
     g_main.CurPage = guide::PageIntro;
@@ -516,8 +516,8 @@ LRESULT CALLBACK splashProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         SetTimer(hwnd, kTimewait, controls::kSplashIntervalMs, nullptr);
         const UINT dpi = GetDpiForWindow(hwnd);
         g_splashBitmap = pictureBitmap(art::Picture::Splash, pictureScale(dpi));
-        HWND image = CreateWindowExW(0, L"STATIC", L"Image1", WS_CHILD | WS_VISIBLE | SS_BITMAP,
-                                     0, 0, 0, 0, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND image = CreateWindowExW(0, L"STATIC", L"Image1", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0,
+                                     0, 0, 0, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
         SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(g_splashBitmap));
         return 0;
     }
@@ -569,7 +569,8 @@ void registerClasses(HINSTANCE instance) {
     main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszClassName = win32::kMainClass;
-    main.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+    main.hIcon =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
     main.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON),
                                                  GetSystemMetrics(SM_CYSMICON), 0));

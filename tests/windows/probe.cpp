@@ -9,6 +9,7 @@
 //                   from, with the ids the Windows window gives them
 #include "json_out.h"
 
+#include "art/embedded.h"
 #include "controls/main_layout.h"
 #include "guide/cheats.h"
 #include "guide/pages.h"
@@ -36,6 +37,17 @@ std::string rect(const RECT &r) {
            std::to_string(r.right - r.left) + ", " + std::to_string(r.bottom - r.top) + "]";
 }
 
+// Whether a static control of the icon or bitmap kind holds an image.
+bool holdsImage(HWND hwnd, unsigned long style) {
+    const unsigned long kind = style & SS_TYPEMASK;
+    if (className(hwnd) != L"Static" || (kind != SS_ICON && kind != SS_BITMAP))
+        return false;
+    DWORD_PTR image = 0;
+    SendMessageTimeoutW(hwnd, kind == SS_ICON ? STM_GETICON : STM_GETIMAGE,
+                        kind == SS_ICON ? 0 : IMAGE_BITMAP, 0, SMTO_NORMAL, 5000, &image);
+    return image != 0;
+}
+
 std::string describe(HWND hwnd) {
     RECT outer{};
     GetWindowRect(hwnd, &outer);
@@ -46,11 +58,12 @@ std::string describe(HWND hwnd) {
     const auto exStyle = static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
     return "\"hwnd\": " + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) +
            ", \"class\": " + probe::quoted(className(hwnd)) +
-           ", \"text\": " + probe::quoted(windowText(hwnd)) + ", \"style\": " +
-           std::to_string(style) + ", \"exstyle\": " + std::to_string(exStyle) +
+           ", \"text\": " + probe::quoted(windowText(hwnd)) +
+           ", \"style\": " + std::to_string(style) + ", \"exstyle\": " + std::to_string(exStyle) +
            ", \"rect\": " + rect(outer) + ", \"client\": " + rect(client) +
            ", \"visible\": " + (IsWindowVisible(hwnd) ? "true" : "false") +
            ", \"enabled\": " + (IsWindowEnabled(hwnd) ? "true" : "false") +
+           ", \"image\": " + (holdsImage(hwnd, style) ? "true" : "false") +
            ", \"id\": " + std::to_string(GetDlgCtrlID(hwnd)) + ", \"parent\": " +
            std::to_string(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))) +
            ", \"owner\": " + std::to_string(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER)));
@@ -136,14 +149,16 @@ int menus() {
 int table() {
     for (size_t n = 0; n < controls::kMainControls.size(); ++n) {
         const controls::ControlRow &row = controls::kMainControls[n];
-        std::printf("{\"control\": %s, \"id\": %d, \"kind\": %d, \"container\": %s, "
-                    "\"twips\": [%d, %d, %d, %d], \"caption\": %s, \"picture\": %d, "
-                    "\"visible\": %s, \"opensGotoMenu\": %s}\n",
-                    probe::quoted(row.name).c_str(), win32::kFirstControlId + static_cast<int>(n),
-                    static_cast<int>(row.kind), probe::quoted(row.container).c_str(), row.left,
-                    row.top, row.width, row.height, probe::quoted(row.caption).c_str(),
-                    static_cast<int>(row.picture), row.visibleAtStart ? "true" : "false",
-                    row.opensGotoMenu ? "true" : "false");
+        std::printf(
+            "{\"control\": %s, \"id\": %d, \"kind\": %d, \"container\": %s, "
+            "\"twips\": [%d, %d, %d, %d], \"caption\": %s, \"picture\": %s, "
+            "\"visible\": %s, \"opensGotoMenu\": %s}\n",
+            probe::quoted(row.name).c_str(), win32::kFirstControlId + static_cast<int>(n),
+            static_cast<int>(row.kind), probe::quoted(row.container).c_str(), row.left, row.top,
+            row.width, row.height, probe::quoted(row.caption).c_str(),
+            probe::quoted(art::detail::kEmbeddedPictures[static_cast<size_t>(row.picture)].name)
+                .c_str(),
+            row.visibleAtStart ? "true" : "false", row.opensGotoMenu ? "true" : "false");
     }
     for (size_t n = 0; n < controls::kMenus.size(); ++n) {
         const controls::MenuRow &row = controls::kMenus[n];
@@ -161,12 +176,11 @@ int table() {
                     probe::quoted(page.text).c_str(), probe::quoted(view.picture).c_str());
     }
     for (const guide::CheatRow &cheat : guide::cheatPages())
-        std::printf("{\"cheat\": %s, \"text\": %s, \"showsCheatPage\": %s, \"disablesItself\": %s}\n",
-                    probe::quoted(cheat.item).c_str(), probe::quoted(cheat.text).c_str(),
-                    cheat.showsCheatPage ? "true" : "false",
-                    cheat.disablesItself ? "true" : "false");
-    std::printf("{\"warning\": %s, \"title\": %s}\n",
-                probe::quoted(guide::kWarningPrompt).c_str(),
+        std::printf(
+            "{\"cheat\": %s, \"text\": %s, \"showsCheatPage\": %s, \"disablesItself\": %s}\n",
+            probe::quoted(cheat.item).c_str(), probe::quoted(cheat.text).c_str(),
+            cheat.showsCheatPage ? "true" : "false", cheat.disablesItself ? "true" : "false");
+    std::printf("{\"warning\": %s, \"title\": %s}\n", probe::quoted(guide::kWarningPrompt).c_str(),
                 probe::quoted(guide::kWarningTitle).c_str());
     return 0;
 }

@@ -33,8 +33,8 @@ void dump(HMENU menu, const std::string &path, std::string &out) {
 
 } // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK probeCallWndProc(int code, WPARAM wParam,
-                                                                   LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    probeCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT request = RegisterWindowMessageW(L"QuorvaneProbeMenus");
     const auto *call = reinterpret_cast<const CWPSTRUCT *>(lParam);
     if (code == HC_ACTION && call && call->message == request) {
