@@ -318,21 +318,20 @@ def pages_group(d, wine, sheet_tool):
         wait_until(lambda: wine.window("#32768"), 10, f"the context menu from {key}")
         d.keys("Escape")
         wait_until(lambda: not wine.window("#32768"), 10, "the context menu to close")
-    # Over a legend marker, the boss picture and the text frame's caption the right
-    # button opens nothing; over the legend label beside the marker it does.
+    # Over the legend label beside a marker, on the boss page, it opens too. (Where
+    # it must open nothing, a release after a closed popup did not reach the
+    # window under Wine even when the rule was broken: no check of that here.)
     d.focus(window)
     d.keys("alt+e", "o", "b")
     main = wait_until(lambda: child(wine.window("FrmMain"),
                                     by_name(tables, "PicBoss1")["id"])["visible"] and
                       wine.window("FrmMain"), 10, "the boss page")
-    for name, dx, dy in (("PicShop", 5, 4), ("PicBoss1", 50, 60), ("FrameDis", 100, 3)):
-        r = child(main, by_name(tables, name)["id"])["rect"]
-        d.run("xdotool", "mousemove", str(r[0] + dx), str(r[1] + dy), "click", "3")
-        stays(lambda: not wine.window("#32768"), 0.6, f"no context menu over {name}")
     r = child(main, by_name(tables, "Label1")["id"])["rect"]
+    d.focus(window)
     d.run("xdotool", "mousemove", str(r[0] + 3), str(r[1] + 3), "click", "3")
     wait_until(lambda: wine.window("#32768"), 10, "the context menu over Label1")
     d.keys("Escape")
+    wait_until(lambda: not wine.window("#32768"), 10, "the context menu to close")
     d.park_pointer()
 
 
