@@ -106,7 +106,7 @@ int main(int argc, char **argv) {
                  "kIconIndices[] = {",
                  icon.width(), icon.height());
     writeBytes(out, reinterpret_cast<const unsigned char *>(indices.data()), indices.size());
-    std::fprintf(out, "};\n\nconstexpr QRgb kIconPalette[] = {");
+    std::fprintf(out, "};\n\nconstexpr std::uint32_t kIconPalette[] = {");
     const QList<QRgb> palette = icon.colorTable();
     for (qsizetype n = 0; n < palette.size(); ++n)
         std::fprintf(out, "%s0x%08xu,", n % 8 == 0 ? "\n    " : "",

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "pictures.h"
+#include "picture.h"
 #include "splash_pixels.h"
 
-#include <QRgb>
+#include <cstdint>
+#include <iterator>
 
 // The pictures as the program carries them: pixels drawn at build time by
 // art-embed from the routines in this folder and compiled in as constant
-// bytes (embedded_pictures.cpp, in the build tree).
+// bytes (embedded_pictures.cpp, in the build tree). No toolkit type here:
+// the Windows edition compiles the same bytes.
 namespace art::detail {
 
 // One per art::Picture, in the order of the enumeration.
@@ -19,7 +21,7 @@ struct EmbeddedIcon {
     int width;
     int height;
     const unsigned char *indices;
-    const QRgb *palette;
+    const std::uint32_t *palette; // 0xAARRGGBB, as the toolkit's QRgb
     int paletteSize;
 };
 

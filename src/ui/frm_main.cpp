@@ -1,5 +1,6 @@
 #include "frm_main.h"
 
+#include "art/pictures.h"
 #include "centre/place.h"
 #include "guide/texts.h"
 #include "look.h"
@@ -117,7 +118,7 @@ void FrmMain::buildMenus() {
     QMenu *open[4] = {nullptr, nullptr, nullptr, nullptr}; // the submenu at each level
     for (std::size_t i = 0; i < ui::kMenus.size(); ++i) {
         const ui::MenuRow &row = ui::kMenus[i];
-        const bool hasSubmenu = i + 1 < ui::kMenus.size() && ui::kMenus[i + 1].level > row.level;
+        const bool hasSubmenu = controls::opensSubmenu(i);
         QAction *action = nullptr;
         if (hasSubmenu) {
             QMenu *menu = row.level == 1
@@ -132,16 +133,17 @@ void FrmMain::buildMenus() {
         action->setObjectName(QString::fromUtf8(row.name));
         if (!row.shortcut.empty())
             action->setShortcut(QKeySequence::fromString(QString::fromUtf8(row.shortcut)));
+        action->setCheckable(row.checkable);
+        action->setChecked(row.checkedAtStart);
+        action->setEnabled(row.enabledAtStart);
         m_items.insert(QString::fromUtf8(row.name), action);
     }
     m_gotoMenu = findChild<QMenu *>("mnuGoto");
 
     for (const guide::PageRow &page : guide::kGotoPages) {
         QAction *item = m_items.value(QString::fromUtf8(page.item));
-        item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, &page] { showGotoPage(page); });
     }
-    m_items.value("mnuIntro")->setChecked(true);
 
     for (const guide::CheatRow &cheat : guide::cheatPages())
         connect(m_items.value(QString::fromUtf8(cheat.item)), &QAction::triggered, this,

@@ -1,6 +1,6 @@
-#include "main_layout.h"
+#include "controls/main_layout.h"
 
-namespace ui {
+namespace controls {
 
 using art::Picture;
 
@@ -40,28 +40,31 @@ const std::array<ControlRow, 19> kMainControls{{
      "A Discription of a currently selected map or and other...", "", Picture::Blank, true, true},
 }};
 
+// Only the Goto items carry check marks, and at start only the introduction's;
+// every item starts enabled (the movies cheat disables its own item later).
 const std::array<MenuRow, 20> kMenus{{
-    {1, "mnuFile",          "&File",                             ""},
-    {2, "mnuExit",          "E&xit",                             "Ctrl+Q"},
-    {1, "mnuEdit",          "&Edit",                             ""},
-    {2, "mnuGoto",          "G&oto to",                          ""},
-    {3, "mnuIntro",         "&Introduction",                     ""},
-    {3, "mnuChap1",         "Chapter &1: Forest Frontier",       ""},
-    {3, "mnuChap2",         "Chapter &2: The Cave",              ""},
-    {3, "mnuChap3",         "Chapter &3: Forever Plain",         ""},
-    {3, "mnuChap3Boss",     "Chapter 3 &Boss",                   ""},
-    {3, "mnuChap4",         "Chapter &4: Into Kethmoor",         ""},
-    {3, "mnuChap5",         "Chapter &5: Return to the plain",   ""},
-    {3, "mnuFinChap",       "&Final Chapter: Morvax's Ambition", ""},
-    {1, "mnuCheat",         "&Cheats",                           ""},
-    {2, "mnuLevel",         "Q&uick gain levels",                ""},
-    {2, "mnuAllMag",        "H&ave all Magics",                  ""},
-    {3, "mnuOrinMagic",     "Ori&n",                             ""},
-    {3, "mnuDaskmag",       "D&ask",                             ""},
-    {3, "mnuWistellaMagic", "Wis&tella",                         ""},
-    {2, "mnuMoola",         "I&nfinite Moola",                   ""},
-    {2, "mnuMovies",        "U&nlock movies",                    ""},
+    // level name               caption                               shortcut  checkable checked enabled
+    {1, "mnuFile",          "&File",                              "",       false, false, true},
+    {2, "mnuExit",          "E&xit",                              "Ctrl+Q", false, false, true},
+    {1, "mnuEdit",          "&Edit",                              "",       false, false, true},
+    {2, "mnuGoto",          "G&oto to",                           "",       false, false, true},
+    {3, "mnuIntro",         "&Introduction",                      "",       true,  true,  true},
+    {3, "mnuChap1",         "Chapter &1: Forest Frontier",        "",       true,  false, true},
+    {3, "mnuChap2",         "Chapter &2: The Cave",               "",       true,  false, true},
+    {3, "mnuChap3",         "Chapter &3: Forever Plain",          "",       true,  false, true},
+    {3, "mnuChap3Boss",     "Chapter 3 &Boss",                    "",       true,  false, true},
+    {3, "mnuChap4",         "Chapter &4: Into Kethmoor",          "",       true,  false, true},
+    {3, "mnuChap5",         "Chapter &5: Return to the plain",    "",       true,  false, true},
+    {3, "mnuFinChap",       "&Final Chapter: Morvax's Ambition",  "",       true,  false, true},
+    {1, "mnuCheat",         "&Cheats",                            "",       false, false, true},
+    {2, "mnuLevel",         "Q&uick gain levels",                 "",       false, false, true},
+    {2, "mnuAllMag",        "H&ave all Magics",                   "",       false, false, true},
+    {3, "mnuOrinMagic",     "Ori&n",                              "",       false, false, true},
+    {3, "mnuDaskmag",       "D&ask",                              "",       false, false, true},
+    {3, "mnuWistellaMagic", "Wis&tella",                          "",       false, false, true},
+    {2, "mnuMoola",         "I&nfinite Moola",                    "",       false, false, true},
+    {2, "mnuMovies",        "U&nlock movies",                     "",       false, false, true},
 }};
 // clang-format on
 
-} // namespace ui
+} // namespace controls
