@@ -96,6 +96,7 @@ class StructureWatch:
         self.events = []  # (seconds, kind, window, x, y)
         self.lock = threading.Lock()
         self.done = False
+        self.catch_ups = []  # threading.Event each, set once the thread has caught up
         self.thread = threading.Thread(target=self._run, daemon=True)
         self.thread.start()
 
@@ -104,14 +105,29 @@ class StructureWatch:
         self.thread.join(5)
         self.x.close()
 
+    def catch_up(self):
+        """Returns once every event the server sent before this call is recorded: the
+        thread makes a round trip on its own connection, then handles every queued
+        event."""
+        caught = threading.Event()
+        with self.lock:
+            self.catch_ups.append(caught)
+        check(caught.wait(10), "the structure watch did not catch up with the server")
+
     def _run(self):
         while not self.done:
             try:
                 ready, _, _ = select.select([self.x.fileno()], [], [], 0.05)
-                if not ready and not self.x.pending_events():
+                with self.lock:
+                    waiting, self.catch_ups = self.catch_ups, []
+                if waiting:
+                    self.x.sync()
+                elif not ready and not self.x.pending_events():
                     continue
                 while self.x.pending_events():
                     self._record(self.x.next_event(), time.monotonic())
+                for caught in waiting:
+                    caught.set()
             except (xerror.ConnectionClosedError, OSError):
                 return
 
@@ -265,6 +281,7 @@ def run_screen(executable, wm, scale, early, options, screen):
             motif = d.cardinals(splash, "_MOTIF_WM_HINTS")
             check(motif is not None and len(motif) >= 3 and motif[0] & 2 and motif[2] == 0,
                   f"{where}: the splash asks for decorations: _MOTIF_WM_HINTS {motif}")
+            watch.catch_up()
             splash_outer = outer_frame(d, splash)
             splash_frame = d.frame_window(splash)
             frame = d.geometry(splash_frame)
@@ -299,6 +316,7 @@ def run_screen(executable, wm, scale, early, options, screen):
                            "the main window's outer frame to be centred")
             except AssertionError:
                 pass  # reported with the gaps below
+            watch.catch_up()
             outer = outer_frame(d, window, framed)
             g = gaps(d, outer)
             shown = [watch.first(frame_window, "map"), watch.first(window, "map")]
