@@ -15,15 +15,19 @@ names no position at the top-left: there only the program's own placement
 centres it. The monitor rows split the screen into RandR monitors side by side,
 the primary left or right, and the windows must sit on the primary one, never
 across a seam. The last rows kill the window manager while the splash shows:
-the main window then comes unframed, centred by its client area. Each run
+the main window then comes unframed, centred by its client area, also where
+the dead window manager's check window id names another window. The
+monitors-mixed rows give each monitor a scale of its own, and the
+primary-moved rows make the other monitor primary while the splash shows: the
+main window must be first mapped on the new one. Each run
 prints where each window's frame was first mapped and where it ended, the gaps
 around the main window's frame and the time from the splash unmapping to the
 main window mapped.
 
 Usage: e2e_centring.py EXECUTABLE [GROUP]: the rows of one group (a window
 manager, "none" for a bare X session, "openbox-nocenter", "monitors",
-"wm-killed"), or all of them. A window manager that is not installed skips its
-rows.
+"monitors-mixed", "primary-moved", "wm-killed"), or all of them. A window
+manager that is not installed skips its rows.
 """
 
 import select
@@ -32,7 +36,7 @@ import sys
 import threading
 import time
 
-from Xlib import X
+from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 
@@ -66,10 +70,22 @@ ROWS = [
     ("xfwm4", "xfwm4", "2", True, {"screens": SCREENS[:1]}),
     ("monitors", "openbox", "1", True, NOCENTER),
     ("monitors", "openbox", "2", True, NOCENTER),
+    # Each monitor at a scale of its own (QT_SCREEN_SCALE_FACTORS, the toolkit's
+    # splash): both windows at the primary monitor's.
+    ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (1, 2)}),
+    ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (2, 1)}),
+    # The primary monitor moved to the other one while the splash shows: the main
+    # window, built and placed by then, goes to the new one at its first map.
+    ("primary-moved", None, "1", True, {"move_primary": True}),
+    ("primary-moved", None, "2", True, {"move_primary": True}),
+    ("primary-moved", "openbox", "2", True, {**NOCENTER, "move_primary": True}),
     # openbox killed while the splash shows, after it has told the main window its
     # frame: the main window comes unframed, with no window manager.
     ("wm-killed", "openbox", "1", True, {**NOCENTER, "kill_wm": True}),
     ("wm-killed", "openbox", "2", True, {**NOCENTER, "kill_wm": True}),
+    # The same, and the dead window manager's check window id taken by another
+    # window whose own _NET_SUPPORTING_WM_CHECK names a window other than itself.
+    ("wm-killed", "openbox", "1", True, {**NOCENTER, "kill_wm": "check reused"}),
 ]
 # RandR monitors, (width, height, x, y) each, and the primary one's index.
 LAYOUTS = [
@@ -249,6 +265,31 @@ def kill_wm_once_main_is_framed(d, app):
     d.kill_wm()
 
 
+def reuse_check_window(d):
+    """Points the root's _NET_SUPPORTING_WM_CHECK at a new window of the harness's
+    own, whose own property names the root: what a dead window manager's check
+    leaves when its window's id has gone to another client."""
+    check_atom = d._atom("_NET_SUPPORTING_WM_CHECK")
+    other = d.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+    other.change_property(check_atom, Xatom.WINDOW, 32, [d.root.id])
+    d.root.change_property(check_atom, Xatom.WINDOW, 32, [other.id])
+    d.x.sync()
+    return other
+
+
+def move_primary(d):
+    """Makes the other of two RandR monitors the primary one, as xrandr does it:
+    the new primary taken away and set again, marked."""
+    (n, monitor), = [(n, m) for n, m in enumerate(d.monitors) if m != d.primary_monitor]
+    w, h, x, y = monitor
+    d.run("xrandr", "--delmonitor", f"m{n}")
+    d.run("xrandr", "--setmonitor", f"*m{n}",
+          f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}", "none")
+    listed = d.run("xrandr", "--listmonitors")
+    check(f"*m{n} " in listed, f"the X server did not take m{n} as primary:\n{listed}")
+    d.primary_monitor = monitor
+
+
 def describe_screen(screen):
     if isinstance(screen, dict):
         monitors = screen["monitors"]
@@ -260,6 +301,13 @@ def describe_screen(screen):
 def run_screen(executable, wm, scale, early, options, screen):
     options = dict(options)
     kill_wm = options.pop("kill_wm", False)
+    factors = options.pop("factors", None)
+    moves = options.pop("move_primary", False)
+    env = {"QT_SCALE_FACTOR": scale}
+    splash_scale = float(scale)
+    if factors:
+        env["QT_SCREEN_SCALE_FACTORS"] = ";".join(f"m{n}={f}" for n, f in enumerate(factors))
+        splash_scale *= factors[screen["primary"]]
     if isinstance(screen, dict):
         desktop = Desktop(wm=wm, monitors=screen, **options)
     else:
@@ -267,11 +315,15 @@ def run_screen(executable, wm, scale, early, options, screen):
     with desktop as d:
         watch = StructureWatch(d.env["DISPLAY"])
         try:
-            app = d.launch(executable, env={"QT_SCALE_FACTOR": scale})
+            app = d.launch(executable, env=env)
             where = (f"{wm or 'no window manager'}"
                      f"{'' if d.openbox_center or wm != 'openbox' else ' <center>no</center>'}"
-                     f"{', killed during the splash' if kill_wm else ''}, scale {scale}, "
-                     f"{describe_screen(screen)}")
+                     f"{', killed during the splash' if kill_wm else ''}"
+                     f"{', its check window reused' if kill_wm == 'check reused' else ''}, "
+                     f"scale {scale}"
+                     f"{', screen factors ' + env['QT_SCREEN_SCALE_FACTORS'] if factors else ''}, "
+                     f"{describe_screen(screen)}"
+                     f"{', the primary moved during the splash' if moves else ''}")
 
             # The splash: no frame asked for and none drawn, and centred.
             if wm is None:
@@ -288,7 +340,7 @@ def run_screen(executable, wm, scale, early, options, screen):
             check((frame.width, frame.height) == splash_outer[2:],
                   f"{where}: the window manager framed the splash: {frame} around "
                   f"{splash_outer}")
-            check(splash_outer[2:] == tuple(round(v * float(scale)) for v in SPLASH_SIZE),
+            check(splash_outer[2:] == tuple(round(v * splash_scale) for v in SPLASH_SIZE),
                   f"{where}: splash size {splash_outer[2:]}")
             check(centred(d, splash_outer) and on_primary(d, splash_outer),
                   f"{where}: splash not centred on the primary monitor: gaps "
@@ -303,6 +355,13 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{position_hint(d, splash)}, not {splash_outer[:2]}")
             if kill_wm:
                 kill_wm_once_main_is_framed(d, app)
+                if kill_wm == "check reused":
+                    reuse_check_window(d)
+            if moves:
+                move_primary(d)
+                watch.catch_up()
+                check(watch.first(splash, "unmap") is None,
+                      f"{where}: the splash went before the primary monitor was moved")
 
             # The main window, once the window manager has framed it.
             if wm is None or kill_wm:
@@ -365,11 +424,15 @@ def row_test(group, wm, scale, early, options):
             print(f"{wm} is not installed")
             return SKIP
         rest = {k: v for k, v in options.items() if k != "screens"}
-        for screen in LAYOUTS if group == "monitors" else options.get("screens", SCREENS):
+        split = group in ("monitors", "monitors-mixed", "primary-moved")
+        for screen in LAYOUTS if split else options.get("screens", SCREENS):
             run_screen(executable, wm, scale, early, rest, screen)
         return None
 
-    test.__name__ = f"e2e_centring_{group.replace('-', '_')}_scale{scale}"
+    test.__name__ = (f"e2e_centring_{group.replace('-', '_')}"
+                     f"{'_' + (wm or 'none') if group == 'primary-moved' else ''}_scale{scale}"
+                     f"{''.join(map(str, options.get('factors', ())))}"
+                     f"{'_check_reused' if options.get('kill_wm') == 'check reused' else ''}")
     return test
 
 
