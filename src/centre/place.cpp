@@ -75,14 +75,19 @@ const xcb_screen_t *screenOf(xcb_connection_t *c, xcb_window_t w) {
     return nullptr;
 }
 
-// The toolkit's screen that shows the monitor the X server names now: its
-// primary one, or the first where none is primary (RandR 1.5). The server is
-// asked, not the toolkit, which may not have heard yet of a primary changed
-// while the splash showed. The toolkit's primary screen where the server lists
-// no monitor or has no RandR 1.5, or where no screen of the toolkit's shows
-// the chosen one.
-const QScreen *targetScreen(xcb_connection_t *c, const xcb_screen_t *x11) {
-    const QScreen *fallback = QGuiApplication::primaryScreen();
+// The monitor a window goes to, as the X server names it now: its primary
+// one, or the first where none is primary (RandR 1.5), in device pixels, and
+// the toolkit's screen that shows it. The server is asked, not the toolkit,
+// which may not have heard yet of a primary changed while the splash showed.
+// The toolkit's primary screen where the server lists no monitor or has no
+// RandR 1.5, or where no screen of the toolkit's shows the chosen one.
+struct Target {
+    const QScreen *screen;
+    std::optional<Monitor> monitor;
+};
+
+Target targetOf(xcb_connection_t *c, const xcb_screen_t *x11) {
+    const Target fallback{QGuiApplication::primaryScreen(), std::nullopt};
     if (!c || !x11)
         return fallback;
     const xcb_query_extension_reply_t *randr = xcb_get_extension_data(c, &xcb_randr_id);
@@ -110,9 +115,9 @@ const QScreen *targetScreen(xcb_connection_t *c, const xcb_screen_t *x11) {
         const double ratio = screen->devicePixelRatio();
         if (g.topLeft() == QPoint(m.x, m.y) && std::abs(g.width() * ratio - m.width) <= 1 &&
             std::abs(g.height() * ratio - m.height) <= 1)
-            return screen;
+            return {screen, m};
     }
-    return fallback;
+    return {fallback.screen, m};
 }
 
 // The screen and the window in device pixels, as the centring takes them.
@@ -123,7 +128,7 @@ struct Sizes {
 
 // x11 is the X screen of the window, where there is one; c its connection.
 Sizes sizesOf(const QWidget *window, xcb_connection_t *c, const xcb_screen_t *x11) {
-    const QScreen *screen = targetScreen(c, x11);
+    const QScreen *screen = targetOf(c, x11).screen;
     const QRect display = screen ? screen->geometry() : QRect(0, 0, 0, 0);
     // The toolkit measures in logical pixels, the window manager in device
     // pixels: work in device pixels, and let the formula round once. The
@@ -165,19 +170,68 @@ void place(QWidget *window, FrameExtents frame, xcb_connection_t *c, const xcb_s
         native->setGeometry(window->geometry());
 }
 
-// Whether the window's client area is already within a device pixel of where
-// the given frame centres it, as the X server has it.
-bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
-                  const xcb_screen_t *x11, xcb_window_t id) {
-    Reply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, id, x11->root, 0, 0), nullptr));
-    if (!now)
-        return false;
-    const Sizes s = sizesOf(window, c, x11);
-    const DevicePoint at = centredClientPosition(s.screenWidth, s.screenHeight, s.clientWidth,
-                                                 s.clientHeight, frame, s.ratio);
-    return std::abs(now->dst_x - (s.origin.x() + at.x)) <= 1 &&
-           std::abs(now->dst_y - (s.origin.y() + at.y)) <= 1;
+// The window's client area as the X server has it, and where the given frame
+// centres it on the monitor the server names: all in device pixels and from
+// the server's own sizes. The toolkit's logical ones are not used: with a
+// scale for each monitor it can take them by the wrong monitor's scale.
+struct OnServer {
+    int x, y;          // the client area's top-left corner now
+    DevicePoint exact; // where the frame centres it
+    int gridX, gridY;  // the same on the toolkit's grid of logical pixels
+};
+
+std::optional<OnServer> onServer(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
+                                 const xcb_screen_t *x11, xcb_window_t id) {
+    const auto translated = xcb_translate_coordinates(c, id, x11->root, 0, 0);
+    const auto size = xcb_get_geometry(c, id);
+    Reply<xcb_translate_coordinates_reply_t> now(
+        xcb_translate_coordinates_reply(c, translated, nullptr));
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, size, nullptr));
+    if (!now || !geometry)
+        return std::nullopt;
+    const Target target = targetOf(c, x11);
+    const Monitor area =
+        target.monitor.value_or(Monitor{0, 0, x11->width_in_pixels, x11->height_in_pixels, true});
+    const double ratio =
+        target.screen ? target.screen->devicePixelRatio() : window->devicePixelRatio();
+    const DevicePoint at = centredClientPosition(area.width, area.height, geometry->width,
+                                                 geometry->height, frame, ratio);
+    const auto grid = [ratio](double device) {
+        return static_cast<int>(std::lround(std::lround(device / ratio) * ratio));
+    };
+    return OnServer{now->dst_x,
+                    now->dst_y,
+                    {area.x + at.x, area.y + at.y},
+                    area.x + grid(at.x),
+                    area.y + grid(at.y)};
+}
+
+bool within(const OnServer &s) {
+    return std::abs(s.x - s.exact.x) <= 1 && std::abs(s.y - s.exact.y) <= 1;
+}
+
+// Moves a mapped window's client area to where the frame centres it, on the X
+// server itself, and gives the window manager the same position in
+// WM_NORMAL_HINTS.
+void placeOnServer(const OnServer &s, xcb_connection_t *c, xcb_window_t id) {
+    const uint32_t at[] = {static_cast<uint32_t>(s.gridX), static_cast<uint32_t>(s.gridY)};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    constexpr uint32_t kPositionGiven = 1 | 4; // USPosition, PPosition
+    Reply<xcb_get_property_reply_t> hints(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+        nullptr));
+    if (hints && hints->format == 32 && xcb_get_property_value_length(hints.get()) >= 3 * 4) {
+        std::vector<uint32_t> values(static_cast<std::size_t>(hints->value_len));
+        std::memcpy(values.data(), xcb_get_property_value(hints.get()), values.size() * 4);
+        if (values[0] & kPositionGiven) {
+            values[1] = at[0];
+            values[2] = at[1];
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<uint32_t>(values.size()),
+                                values.data());
+        }
+    }
+    xcb_flush(c);
 }
 
 // Follows one window until a while after its first show. Each time the
@@ -218,9 +272,21 @@ public:
         if (change->window != m_id || change->atom != m_extents ||
             change->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        if (const std::optional<FrameExtents> frame = readExtents(m_connection, m_id, m_extents))
-            if (!placedWithin(m_window, *frame, m_connection, m_screen, m_id))
+        const std::optional<FrameExtents> frame = readExtents(m_connection, m_id, m_extents);
+        if (!frame)
+            return false;
+        // Hidden, the window is placed as at its start, through the toolkit,
+        // which maps it where the widget says. Shown, it is moved on the X
+        // server, by the server's sizes, and the toolkit hears of it from
+        // there.
+        const std::optional<OnServer> now =
+            onServer(m_window, *frame, m_connection, m_screen, m_id);
+        if (now && !within(*now)) {
+            if (m_window->isVisible())
+                placeOnServer(*now, m_connection, m_id);
+            else
                 place(m_window, *frame, m_connection, m_screen);
+        }
         return false; // the toolkit reads the frame too
     }
 

@@ -350,7 +350,10 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{where}: the splash was first mapped at {splash_first}, not where it "
                   f"shows, {splash_outer[:2]}; frame {hex(splash_frame)}, splash {hex(splash)}, "
                   f"events {[e for e in watch.events if e[2] in (splash, splash_frame)]}")
-            check(position_hint(d, splash) == splash_outer[:2],
+            # At a scale for each monitor the toolkit rewrites its splash's hints
+            # after the screen change that placing it on the primary brings, and
+            # gives them the position 0, 0: the first map above is what counts.
+            check(factors or position_hint(d, splash) == splash_outer[:2],
                   f"{where}: the splash's WM_NORMAL_HINTS give the position "
                   f"{position_hint(d, splash)}, not {splash_outer[:2]}")
             if kill_wm:
