@@ -172,12 +172,10 @@ void place(QWidget *window, FrameExtents frame, xcb_connection_t *c, const xcb_s
 
 // The window's client area as the X server has it, and where the given frame
 // centres it on the monitor the server names: all in device pixels and from
-// the server's own sizes. The toolkit's logical ones are not used: with a
-// scale for each monitor it can take them by the wrong monitor's scale.
+// the server's own sizes, which decide whether the window is placed again.
 struct OnServer {
     int x, y;          // the client area's top-left corner now
     DevicePoint exact; // where the frame centres it
-    int gridX, gridY;  // the same on the toolkit's grid of logical pixels
 };
 
 std::optional<OnServer> onServer(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
@@ -196,42 +194,11 @@ std::optional<OnServer> onServer(const QWidget *window, FrameExtents frame, xcb_
         target.screen ? target.screen->devicePixelRatio() : window->devicePixelRatio();
     const DevicePoint at = centredClientPosition(area.width, area.height, geometry->width,
                                                  geometry->height, frame, ratio);
-    const auto grid = [ratio](double device) {
-        return static_cast<int>(std::lround(std::lround(device / ratio) * ratio));
-    };
-    return OnServer{now->dst_x,
-                    now->dst_y,
-                    {area.x + at.x, area.y + at.y},
-                    area.x + grid(at.x),
-                    area.y + grid(at.y)};
+    return OnServer{now->dst_x, now->dst_y, {area.x + at.x, area.y + at.y}};
 }
 
 bool within(const OnServer &s) {
     return std::abs(s.x - s.exact.x) <= 1 && std::abs(s.y - s.exact.y) <= 1;
-}
-
-// Moves a mapped window's client area to where the frame centres it, on the X
-// server itself, and gives the window manager the same position in
-// WM_NORMAL_HINTS.
-void placeOnServer(const OnServer &s, xcb_connection_t *c, xcb_window_t id) {
-    const uint32_t at[] = {static_cast<uint32_t>(s.gridX), static_cast<uint32_t>(s.gridY)};
-    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
-    constexpr uint32_t kPositionGiven = 1 | 4; // USPosition, PPosition
-    Reply<xcb_get_property_reply_t> hints(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
-        nullptr));
-    if (hints && hints->format == 32 && xcb_get_property_value_length(hints.get()) >= 3 * 4) {
-        std::vector<uint32_t> values(static_cast<std::size_t>(hints->value_len));
-        std::memcpy(values.data(), xcb_get_property_value(hints.get()), values.size() * 4);
-        if (values[0] & kPositionGiven) {
-            values[1] = at[0];
-            values[2] = at[1];
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
-                                XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<uint32_t>(values.size()),
-                                values.data());
-        }
-    }
-    xcb_flush(c);
 }
 
 // Follows one window until a while after its first show. Each time the
@@ -275,18 +242,10 @@ public:
         const std::optional<FrameExtents> frame = readExtents(m_connection, m_id, m_extents);
         if (!frame)
             return false;
-        // Hidden, the window is placed as at its start, through the toolkit,
-        // which maps it where the widget says. Shown, it is moved on the X
-        // server, by the server's sizes, and the toolkit hears of it from
-        // there.
         const std::optional<OnServer> now =
             onServer(m_window, *frame, m_connection, m_screen, m_id);
-        if (now && !within(*now)) {
-            if (m_window->isVisible())
-                placeOnServer(*now, m_connection, m_id);
-            else
-                place(m_window, *frame, m_connection, m_screen);
-        }
+        if (now && !within(*now))
+            place(m_window, *frame, m_connection, m_screen);
         return false; // the toolkit reads the frame too
     }
 
