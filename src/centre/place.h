@@ -6,9 +6,9 @@ namespace centre {
 
 // Moves a top-level window, before its first show, so that its outer frame is
 // centred on the primary monitor, as the X server names it (RandR), or the
-// toolkit's primary screen where the server names none. A window with a
-// frame is placed once more at its first show, by the primary monitor, the
-// window manager and the frame as they are then.
+// toolkit's primary screen where the server names none. A window that is
+// not frameless is placed once more at its first show, by the primary monitor,
+// the window manager and the frame as they are then.
 //
 // The frame is the window manager's. Where one runs, the window asks it for
 // the frame (_NET_REQUEST_FRAME_EXTENTS) and is placed at once by its client
