@@ -33,4 +33,14 @@ PixelPoint centredClientTopLeft(double screenWidth, double screenHeight, double 
             static_cast<int>(std::lround(at.y / devicePixelRatio))};
 }
 
+int chosenMonitor(std::span<const Monitor> monitors) {
+    int chosen = -1;
+    for (int n = 0; n < static_cast<int>(monitors.size()); ++n)
+        if (chosen < 0 || (monitors[n].primary && !monitors[chosen].primary))
+            chosen = n;
+    if (chosen < 0 || monitors[chosen].width <= 0 || monitors[chosen].height <= 0)
+        return -1;
+    return chosen;
+}
+
 } // namespace centre

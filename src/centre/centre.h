@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 // Centring a window on the screen, shared by the splash and the main window.
 namespace centre {
 
@@ -49,5 +51,16 @@ DevicePoint centredClientPosition(double screenWidth, double screenHeight, doubl
 // and rounded once, at the end.
 PixelPoint centredClientTopLeft(double screenWidth, double screenHeight, double clientWidth,
                                 double clientHeight, FrameExtents frame, double devicePixelRatio);
+
+// A monitor as the X server lists it (RandR 1.5), in device pixels.
+struct Monitor {
+    int x, y, width, height;
+    bool primary;
+};
+
+// The monitor a window is centred on: the primary one, or the first where
+// none is primary. -1 where the list is empty or that monitor has no area, and
+// the window goes by the whole screen.
+int chosenMonitor(std::span<const Monitor> monitors);
 
 } // namespace centre

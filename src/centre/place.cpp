@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 namespace centre {
@@ -73,19 +75,65 @@ const xcb_screen_t *screenOf(xcb_connection_t *c, xcb_window_t w) {
     return nullptr;
 }
 
+// The monitor a window goes to, as the X server names it now: its primary
+// one, or the first where none is primary (RandR 1.5), in device pixels, and
+// the toolkit's screen that shows it. The server is asked, not the toolkit,
+// which may not have heard yet of a primary changed while the splash showed.
+// The toolkit's primary screen where the server lists no monitor or has no
+// RandR 1.5, or where no screen of the toolkit's shows the chosen one.
+struct Target {
+    const QScreen *screen;
+    std::optional<Monitor> monitor;
+};
+
+Target targetOf(xcb_connection_t *c, const xcb_screen_t *x11) {
+    const Target fallback{QGuiApplication::primaryScreen(), std::nullopt};
+    if (!c || !x11)
+        return fallback;
+    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return fallback;
+    xcb_generic_error_t *error = nullptr; // before 1.5 the server has no such request
+    Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
+        c, xcb_randr_get_monitors(c, x11->root, 1 /* active ones */), &error));
+    std::free(error);
+    if (!reply)
+        return fallback;
+    std::vector<Monitor> monitors;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+         xcb_randr_monitor_info_next(&it))
+        monitors.push_back(
+            {it.data->x, it.data->y, it.data->width, it.data->height, it.data->primary != 0});
+    const int chosen = chosenMonitor(monitors);
+    if (chosen < 0)
+        return fallback;
+    // The toolkit keeps each screen's top-left corner in device pixels and
+    // divides only its size by the screen's ratio.
+    const Monitor &m = monitors[static_cast<std::size_t>(chosen)];
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        const double ratio = screen->devicePixelRatio();
+        if (g.topLeft() == QPoint(m.x, m.y) && std::abs(g.width() * ratio - m.width) <= 1 &&
+            std::abs(g.height() * ratio - m.height) <= 1)
+            return {screen, m};
+    }
+    return {fallback.screen, m};
+}
+
 // The screen and the window in device pixels, as the centring takes them.
 struct Sizes {
     QPoint origin; // the screen's top-left corner, the same in both kinds of pixel
     double screenWidth, screenHeight, clientWidth, clientHeight, ratio;
 };
 
-// x11 is the X screen of the window, where there is one.
-Sizes sizesOf(const QWidget *window, const xcb_screen_t *x11) {
-    const QScreen *screen = QGuiApplication::primaryScreen();
+// x11 is the X screen of the window, where there is one; c its connection.
+Sizes sizesOf(const QWidget *window, xcb_connection_t *c, const xcb_screen_t *x11) {
+    const QScreen *screen = targetOf(c, x11).screen;
     const QRect display = screen ? screen->geometry() : QRect(0, 0, 0, 0);
     // The toolkit measures in logical pixels, the window manager in device
-    // pixels: work in device pixels, and let the formula round once.
-    const double ratio = window->devicePixelRatio();
+    // pixels: work in device pixels, and let the formula round once. The
+    // window takes the ratio of the screen it goes to.
+    const double ratio = screen ? screen->devicePixelRatio() : window->devicePixelRatio();
     const auto device = [ratio](int logical) {
         return std::round(logical * ratio);
     };
@@ -101,9 +149,9 @@ Sizes sizesOf(const QWidget *window, const xcb_screen_t *x11) {
 }
 
 // Moves the window so that its client area sits where its outer frame, the
-// client grown by the given frame, is centred on the primary screen.
-void place(QWidget *window, FrameExtents frame, const xcb_screen_t *x11) {
-    const Sizes s = sizesOf(window, x11);
+// client grown by the given frame, is centred on the primary monitor.
+void place(QWidget *window, FrameExtents frame, xcb_connection_t *c, const xcb_screen_t *x11) {
+    const Sizes s = sizesOf(window, c, x11);
     const PixelPoint at = centredClientTopLeft(s.screenWidth, s.screenHeight, s.clientWidth,
                                                s.clientHeight, frame, s.ratio);
     const QPoint client = s.origin + QPoint(at.x, at.y);
@@ -122,40 +170,61 @@ void place(QWidget *window, FrameExtents frame, const xcb_screen_t *x11) {
         native->setGeometry(window->geometry());
 }
 
-// Whether the window's client area is already within a device pixel of where
-// the given frame centres it, as the X server has it.
-bool placedWithin(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
-                  const xcb_screen_t *x11, xcb_window_t id) {
-    Reply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, id, x11->root, 0, 0), nullptr));
-    if (!now)
-        return false;
-    const Sizes s = sizesOf(window, x11);
-    const DevicePoint at = centredClientPosition(s.screenWidth, s.screenHeight, s.clientWidth,
-                                                 s.clientHeight, frame, s.ratio);
-    return std::abs(now->dst_x - (s.origin.x() + at.x)) <= 1 &&
-           std::abs(now->dst_y - (s.origin.y() + at.y)) <= 1;
+// The window's client area as the X server has it, and where the given frame
+// centres it on the monitor the server names: all in device pixels and from
+// the server's own sizes, which decide whether the window is placed again.
+struct OnServer {
+    int x, y;          // the client area's top-left corner now
+    DevicePoint exact; // where the frame centres it
+};
+
+std::optional<OnServer> onServer(const QWidget *window, FrameExtents frame, xcb_connection_t *c,
+                                 const xcb_screen_t *x11, xcb_window_t id) {
+    const auto translated = xcb_translate_coordinates(c, id, x11->root, 0, 0);
+    const auto size = xcb_get_geometry(c, id);
+    Reply<xcb_translate_coordinates_reply_t> now(
+        xcb_translate_coordinates_reply(c, translated, nullptr));
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, size, nullptr));
+    if (!now || !geometry)
+        return std::nullopt;
+    const Target target = targetOf(c, x11);
+    const Monitor area =
+        target.monitor.value_or(Monitor{0, 0, x11->width_in_pixels, x11->height_in_pixels, true});
+    const double ratio =
+        target.screen ? target.screen->devicePixelRatio() : window->devicePixelRatio();
+    const DevicePoint at = centredClientPosition(area.width, area.height, geometry->width,
+                                                 geometry->height, frame, ratio);
+    return OnServer{now->dst_x, now->dst_y, {area.x + at.x, area.y + at.y}};
 }
 
-// Follows the window manager's frame of one window: each time it reports the
-// frame, the window is placed again unless it is centred by that frame to a
-// device pixel already (the toolkit's rounding at a ratio such as 1.5 may put
-// it half a logical pixel off). Just before the first show it looks again
-// whether the window manager still runs: one that has gone since (it exited
-// while the splash showed) draws no frame, and the window is centred by its
-// client area; one that runs has the window placed again by its frame, where
-// it is not centred by it now. It ends with the window, or a while after the
-// window is first shown.
-class FrameFollower final : public QObject, public QAbstractNativeEventFilter {
+bool within(const OnServer &s) {
+    return std::abs(s.x - s.exact.x) <= 1 && std::abs(s.y - s.exact.y) <= 1;
+}
+
+// Follows one window until a while after its first show. Each time the
+// window manager reports the frame, the window is placed again unless it is
+// centred by that frame to a device pixel already (the toolkit's rounding at a
+// ratio such as 1.5 may put it half a logical pixel off).
+//
+// The show event comes just before the native window is mapped, and the
+// toolkit then maps it where the widget says, in logical pixels: the window is
+// placed once more there, by what holds at that moment. The primary monitor
+// may have changed while the splash showed, a window manager may have come or
+// gone (one that has gone draws no frame, and the window is centred by its
+// client area), and the toolkit may have settled its screens since the window
+// was placed: at a scale above 1 on two monitors it can take a position the
+// X server reports on one monitor by another's origin, and the widget then
+// holds a position that the native window does not.
+class Follower final : public QObject, public QAbstractNativeEventFilter {
 public:
-    FrameFollower(QWidget *window, xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t id,
-                  xcb_atom_t extents)
+    Follower(QWidget *window, xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t id,
+             xcb_atom_t extents)
         : QObject(window), m_window(window), m_connection(c), m_screen(screen), m_id(id),
           m_extents(extents) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         window->installEventFilter(this);
     }
-    ~FrameFollower() override {
+    ~Follower() override {
         if (QCoreApplication *app = QCoreApplication::instance())
             app->removeNativeEventFilter(this);
     }
@@ -170,26 +239,32 @@ public:
         if (change->window != m_id || change->atom != m_extents ||
             change->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        if (const std::optional<FrameExtents> frame = readExtents(m_connection, m_id, m_extents))
-            if (!placedWithin(m_window, *frame, m_connection, m_screen, m_id))
-                place(m_window, *frame, m_screen);
+        const std::optional<FrameExtents> frame = readExtents(m_connection, m_id, m_extents);
+        if (!frame)
+            return false;
+        const std::optional<OnServer> now =
+            onServer(m_window, *frame, m_connection, m_screen, m_id);
+        if (now && !within(*now))
+            place(m_window, *frame, m_connection, m_screen);
         return false; // the toolkit reads the frame too
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == m_window && event->type() == QEvent::Show && !m_ending) {
-            // The show event comes before the native window is mapped. The
-            // toolkit may have settled its screens since the window was placed
-            // (a main window built at once, at a scale above 1, on two
-            // monitors): it is placed again where it is not centred now.
-            if (!windowManagerRuns(m_connection, m_screen->root)) {
-                place(m_window, {}, m_screen);
-            } else if (const std::optional<FrameExtents> frame =
-                           readExtents(m_connection, m_id, m_extents)) {
-                if (!placedWithin(m_window, *frame, m_connection, m_screen, m_id))
-                    place(m_window, *frame, m_screen);
-            }
+            // No frame where no window manager runs, or where it has not
+            // reported one yet (one that frames the window on mapping).
+            const FrameExtents frame =
+                windowManagerRuns(m_connection, m_screen->root)
+                    ? readExtents(m_connection, m_id, m_extents).value_or(FrameExtents{})
+                    : FrameExtents{};
+            place(m_window, frame, m_connection, m_screen);
+            // The window is visible from the show event on, and its move has
+            // gone to the native window; one that was not needed leaves the
+            // native window where it may differ from the widget.
+            if (QWindow *native = m_window->windowHandle();
+                native && native->geometry() != m_window->geometry())
+                native->setGeometry(m_window->geometry());
             m_ending = true;
             QTimer::singleShot(kFollowAfterShowMs, this, &QObject::deleteLater);
         }
@@ -210,7 +285,7 @@ private:
 void centreOnScreen(QWidget *window) {
     xcb_connection_t *c = xcbConnection();
     if (!c) {
-        place(window, {}, nullptr); // no X11 window manager to ask
+        place(window, {}, nullptr, nullptr); // no X11 window manager to ask
         return;
     }
     // The native window is created where the widget is. A window manager that
@@ -218,23 +293,26 @@ void centreOnScreen(QWidget *window) {
     // the place it was created at and ignores later moves until it maps it, so
     // it is created centred by its client area already.
     if (!window->testAttribute(Qt::WA_WState_Created))
-        place(window, {}, nullptr);
+        place(window, {}, nullptr, nullptr);
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_screen_t *screen = screenOf(c, id);
-    if (!screen || window->windowFlags().testFlag(Qt::FramelessWindowHint) ||
-        !windowManagerRuns(c, screen->root)) {
-        place(window, {}, screen); // the client area is the whole window
+    if (!screen || window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        place(window, {}, c, screen); // the client area is the whole window
         return;
     }
     const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
-    new FrameFollower(window, c, screen, id, extents);
+    new Follower(window, c, screen, id, extents);
+    if (!windowManagerRuns(c, screen->root)) {
+        place(window, {}, c, screen); // nothing frames it
+        return;
+    }
     if (const std::optional<FrameExtents> frame = readExtents(c, id, extents)) {
-        place(window, *frame, screen);
+        place(window, *frame, c, screen);
         return;
     }
 
     // The best estimate until the window manager answers: no frame at all.
-    place(window, {}, screen);
+    place(window, {}, c, screen);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;

@@ -5,7 +5,10 @@ class QWidget;
 namespace centre {
 
 // Moves a top-level window, before its first show, so that its outer frame is
-// centred on the primary screen: the whole of the primary monitor.
+// centred on the primary monitor, as the X server names it (RandR), or the
+// toolkit's primary screen where the server names none. A window that is
+// not frameless is placed once more at its first show, by the primary monitor,
+// the window manager and the frame as they are then.
 //
 // The frame is the window manager's. Where one runs, the window asks it for
 // the frame (_NET_REQUEST_FRAME_EXTENTS) and is placed at once by its client

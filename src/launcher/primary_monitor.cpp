@@ -1,6 +1,9 @@
 #include "launcher/primary_monitor.h"
 
+#include "centre/centre.h"
 #include "x11/plumbing.h"
+
+#include <vector>
 
 namespace launcher {
 
@@ -31,14 +34,16 @@ MonitorArea PendingMonitors::primary(const xcb_screen_t &screen) {
     std::free(error);
     if (!version || (version->major_version == 1 && version->minor_version < 5) || !monitors)
         return whole;
-    const xcb_randr_monitor_info_t *chosen = nullptr;
+    std::vector<centre::Monitor> listed;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
          xcb_randr_monitor_info_next(&it))
-        if (!chosen || (it.data->primary && !chosen->primary))
-            chosen = it.data;
-    if (!chosen || chosen->width == 0 || chosen->height == 0)
+        listed.push_back(
+            {it.data->x, it.data->y, it.data->width, it.data->height, it.data->primary != 0});
+    const int chosen = centre::chosenMonitor(listed);
+    if (chosen < 0)
         return whole;
-    return {chosen->x, chosen->y, chosen->width, chosen->height};
+    const centre::Monitor &m = listed[static_cast<std::size_t>(chosen)];
+    return {m.x, m.y, m.width, m.height};
 }
 
 } // namespace launcher

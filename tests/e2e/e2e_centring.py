@@ -15,15 +15,19 @@ names no position at the top-left: there only the program's own placement
 centres it. The monitor rows split the screen into RandR monitors side by side,
 the primary left or right, and the windows must sit on the primary one, never
 across a seam. The last rows kill the window manager while the splash shows:
-the main window then comes unframed, centred by its client area. Each run
+the main window then comes unframed, centred by its client area, also where
+the dead window manager's check window id names another window. The
+monitors-mixed rows, run only by name, give each monitor a scale of its own;
+the primary-moved rows make the other monitor primary while the splash shows: the
+main window must be first mapped on the new one. Each run
 prints where each window's frame was first mapped and where it ended, the gaps
 around the main window's frame and the time from the splash unmapping to the
 main window mapped.
 
 Usage: e2e_centring.py EXECUTABLE [GROUP]: the rows of one group (a window
 manager, "none" for a bare X session, "openbox-nocenter", "monitors",
-"wm-killed"), or all of them. A window manager that is not installed skips its
-rows.
+"monitors-mixed", "primary-moved", "wm-killed"), or all of them. A window
+manager that is not installed skips its rows.
 """
 
 import select
@@ -32,7 +36,7 @@ import sys
 import threading
 import time
 
-from Xlib import X
+from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 
@@ -66,10 +70,25 @@ ROWS = [
     ("xfwm4", "xfwm4", "2", True, {"screens": SCREENS[:1]}),
     ("monitors", "openbox", "1", True, NOCENTER),
     ("monitors", "openbox", "2", True, NOCENTER),
+    # Each monitor at a scale of its own (QT_SCREEN_SCALE_FACTORS, the toolkit's
+    # splash): both windows at the primary monitor's. Not in the suite: the
+    # toolkit rewrites both windows' WM_NORMAL_HINTS with the position 0, 0 after
+    # the screen change, and can take the main window's logical size by the
+    # other monitor's scale. Run by hand with the group's name.
+    ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (1, 2)}),
+    ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (2, 1)}),
+    # The primary monitor moved to the other one while the splash shows: the main
+    # window, built and placed by then, goes to the new one at its first map.
+    ("primary-moved", None, "1", True, {"move_primary": True}),
+    ("primary-moved", None, "2", True, {"move_primary": True}),
+    ("primary-moved", "openbox", "2", True, {**NOCENTER, "move_primary": True}),
     # openbox killed while the splash shows, after it has told the main window its
     # frame: the main window comes unframed, with no window manager.
     ("wm-killed", "openbox", "1", True, {**NOCENTER, "kill_wm": True}),
     ("wm-killed", "openbox", "2", True, {**NOCENTER, "kill_wm": True}),
+    # The same, and the dead window manager's check window id taken by another
+    # window whose own _NET_SUPPORTING_WM_CHECK names a window other than itself.
+    ("wm-killed", "openbox", "1", True, {**NOCENTER, "kill_wm": "check reused"}),
 ]
 # RandR monitors, (width, height, x, y) each, and the primary one's index.
 LAYOUTS = [
@@ -96,6 +115,7 @@ class StructureWatch:
         self.events = []  # (seconds, kind, window, x, y)
         self.lock = threading.Lock()
         self.done = False
+        self.catch_ups = []  # threading.Event each, set once the thread has caught up
         self.thread = threading.Thread(target=self._run, daemon=True)
         self.thread.start()
 
@@ -104,14 +124,29 @@ class StructureWatch:
         self.thread.join(5)
         self.x.close()
 
+    def catch_up(self):
+        """Returns once every event the server sent before this call is recorded: the
+        thread makes a round trip on its own connection, then handles every queued
+        event."""
+        caught = threading.Event()
+        with self.lock:
+            self.catch_ups.append(caught)
+        check(caught.wait(10), "the structure watch did not catch up with the server")
+
     def _run(self):
         while not self.done:
             try:
                 ready, _, _ = select.select([self.x.fileno()], [], [], 0.05)
-                if not ready and not self.x.pending_events():
+                with self.lock:
+                    waiting, self.catch_ups = self.catch_ups, []
+                if waiting:
+                    self.x.sync()
+                elif not ready and not self.x.pending_events():
                     continue
                 while self.x.pending_events():
                     self._record(self.x.next_event(), time.monotonic())
+                for caught in waiting:
+                    caught.set()
             except (xerror.ConnectionClosedError, OSError):
                 return
 
@@ -233,6 +268,31 @@ def kill_wm_once_main_is_framed(d, app):
     d.kill_wm()
 
 
+def reuse_check_window(d):
+    """Points the root's _NET_SUPPORTING_WM_CHECK at a new window of the harness's
+    own, whose own property names the root: what a dead window manager's check
+    leaves when its window's id has gone to another client."""
+    check_atom = d._atom("_NET_SUPPORTING_WM_CHECK")
+    other = d.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+    other.change_property(check_atom, Xatom.WINDOW, 32, [d.root.id])
+    d.root.change_property(check_atom, Xatom.WINDOW, 32, [other.id])
+    d.x.sync()
+    return other
+
+
+def move_primary(d):
+    """Makes the other of two RandR monitors the primary one, as xrandr does it:
+    the new primary taken away and set again, marked."""
+    (n, monitor), = [(n, m) for n, m in enumerate(d.monitors) if m != d.primary_monitor]
+    w, h, x, y = monitor
+    d.run("xrandr", "--delmonitor", f"m{n}")
+    d.run("xrandr", "--setmonitor", f"*m{n}",
+          f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}", "none")
+    listed = d.run("xrandr", "--listmonitors")
+    check(f"*m{n} " in listed, f"the X server did not take m{n} as primary:\n{listed}")
+    d.primary_monitor = monitor
+
+
 def describe_screen(screen):
     if isinstance(screen, dict):
         monitors = screen["monitors"]
@@ -244,6 +304,13 @@ def describe_screen(screen):
 def run_screen(executable, wm, scale, early, options, screen):
     options = dict(options)
     kill_wm = options.pop("kill_wm", False)
+    factors = options.pop("factors", None)
+    moves = options.pop("move_primary", False)
+    env = {"QT_SCALE_FACTOR": scale}
+    splash_scale = float(scale)
+    if factors:
+        env["QT_SCREEN_SCALE_FACTORS"] = ";".join(f"m{n}={f}" for n, f in enumerate(factors))
+        splash_scale *= factors[screen["primary"]]
     if isinstance(screen, dict):
         desktop = Desktop(wm=wm, monitors=screen, **options)
     else:
@@ -251,11 +318,15 @@ def run_screen(executable, wm, scale, early, options, screen):
     with desktop as d:
         watch = StructureWatch(d.env["DISPLAY"])
         try:
-            app = d.launch(executable, env={"QT_SCALE_FACTOR": scale})
+            app = d.launch(executable, env=env)
             where = (f"{wm or 'no window manager'}"
                      f"{'' if d.openbox_center or wm != 'openbox' else ' <center>no</center>'}"
-                     f"{', killed during the splash' if kill_wm else ''}, scale {scale}, "
-                     f"{describe_screen(screen)}")
+                     f"{', killed during the splash' if kill_wm else ''}"
+                     f"{', its check window reused' if kill_wm == 'check reused' else ''}, "
+                     f"scale {scale}"
+                     f"{', screen factors ' + env['QT_SCREEN_SCALE_FACTORS'] if factors else ''}, "
+                     f"{describe_screen(screen)}"
+                     f"{', the primary moved during the splash' if moves else ''}")
 
             # The splash: no frame asked for and none drawn, and centred.
             if wm is None:
@@ -265,13 +336,14 @@ def run_screen(executable, wm, scale, early, options, screen):
             motif = d.cardinals(splash, "_MOTIF_WM_HINTS")
             check(motif is not None and len(motif) >= 3 and motif[0] & 2 and motif[2] == 0,
                   f"{where}: the splash asks for decorations: _MOTIF_WM_HINTS {motif}")
+            watch.catch_up()
             splash_outer = outer_frame(d, splash)
             splash_frame = d.frame_window(splash)
             frame = d.geometry(splash_frame)
             check((frame.width, frame.height) == splash_outer[2:],
                   f"{where}: the window manager framed the splash: {frame} around "
                   f"{splash_outer}")
-            check(splash_outer[2:] == tuple(round(v * float(scale)) for v in SPLASH_SIZE),
+            check(splash_outer[2:] == tuple(round(v * splash_scale) for v in SPLASH_SIZE),
                   f"{where}: splash size {splash_outer[2:]}")
             check(centred(d, splash_outer) and on_primary(d, splash_outer),
                   f"{where}: splash not centred on the primary monitor: gaps "
@@ -281,11 +353,21 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{where}: the splash was first mapped at {splash_first}, not where it "
                   f"shows, {splash_outer[:2]}; frame {hex(splash_frame)}, splash {hex(splash)}, "
                   f"events {[e for e in watch.events if e[2] in (splash, splash_frame)]}")
-            check(position_hint(d, splash) == splash_outer[:2],
+            # At a scale for each monitor the toolkit rewrites its splash's hints
+            # after the screen change that placing it on the primary brings, and
+            # gives them the position 0, 0: the first map above is what counts.
+            check(factors or position_hint(d, splash) == splash_outer[:2],
                   f"{where}: the splash's WM_NORMAL_HINTS give the position "
                   f"{position_hint(d, splash)}, not {splash_outer[:2]}")
             if kill_wm:
                 kill_wm_once_main_is_framed(d, app)
+                if kill_wm == "check reused":
+                    reuse_check_window(d)
+            if moves:
+                move_primary(d)
+                watch.catch_up()
+                check(watch.first(splash, "unmap") is None,
+                      f"{where}: the splash went before the primary monitor was moved")
 
             # The main window, once the window manager has framed it.
             if wm is None or kill_wm:
@@ -299,6 +381,7 @@ def run_screen(executable, wm, scale, early, options, screen):
                            "the main window's outer frame to be centred")
             except AssertionError:
                 pass  # reported with the gaps below
+            watch.catch_up()
             outer = outer_frame(d, window, framed)
             g = gaps(d, outer)
             shown = [watch.first(frame_window, "map"), watch.first(window, "map")]
@@ -346,15 +429,20 @@ def row_test(group, wm, scale, early, options):
         if wm is not None and not shutil.which(WINDOW_MANAGERS[wm][0][0]):
             return skip_row(f"{wm} is not installed")
         rest = {k: v for k, v in options.items() if k != "screens"}
-        for screen in LAYOUTS if group == "monitors" else options.get("screens", SCREENS):
+        split = group in ("monitors", "monitors-mixed", "primary-moved")
+        for screen in LAYOUTS if split else options.get("screens", SCREENS):
             run_screen(executable, wm, scale, early, rest, screen)
         return None
 
-    test.__name__ = f"e2e_centring_{group.replace('-', '_')}_scale{scale}"
+    test.__name__ = (f"e2e_centring_{group.replace('-', '_')}"
+                     f"{'_' + (wm or 'none') if group == 'primary-moved' else ''}_scale{scale}"
+                     f"{''.join(map(str, options.get('factors', ())))}"
+                     f"{'_check_reused' if options.get('kill_wm') == 'check reused' else ''}")
     return test
 
 
 if __name__ == "__main__":
     only = sys.argv[2] if len(sys.argv) > 2 else None
-    rows = [row_test(*row) for row in ROWS if only is None or row[0] == only]
+    rows = [row_test(*row) for row in ROWS
+            if row[0] == only or (only is None and row[0] != "monitors-mixed")]
     sys.exit(main(rows))

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 // The centring formula both windows use, in twips of the whole screen.
 class TestCentre : public QObject {
     Q_OBJECT
@@ -122,6 +124,30 @@ private slots:
                                          {frameLeft, frameRight, frameTop, frameBottom}, ratio);
         QCOMPARE(at.x, x);
         QCOMPARE(at.y, y);
+    }
+
+    // The monitor both windows go to, from the X server's list: the launcher's
+    // splash and the main window choose by this one rule.
+    void chosenMonitor_data() {
+        QTest::addColumn<std::vector<centre::Monitor>>("monitors");
+        QTest::addColumn<int>("chosen");
+        const centre::Monitor left{0, 0, 1024, 768, false}, right{1024, 0, 1280, 1024, false};
+        auto primary = [](centre::Monitor m) {
+            m.primary = true;
+            return m;
+        };
+        QTest::newRow("none listed: the whole screen") << std::vector<centre::Monitor>{} << -1;
+        QTest::newRow("primary first") << std::vector{primary(left), right} << 0;
+        QTest::newRow("primary second, not the first listed")
+            << std::vector{left, right, primary(left)} << 2;
+        QTest::newRow("none primary: the first") << std::vector{right, left} << 0;
+        QTest::newRow("a primary without an area: the whole screen")
+            << std::vector{left, centre::Monitor{1024, 0, 0, 768, true}} << -1;
+    }
+    void chosenMonitor() {
+        QFETCH(std::vector<centre::Monitor>, monitors);
+        QFETCH(int, chosen);
+        QCOMPARE(centre::chosenMonitor(monitors), chosen);
     }
 };
 
