@@ -258,22 +258,29 @@ class Steps:
         self.logs = logs
         self.failed_marker = os.path.join(logs, "failed-step")
         self.args = []
+        self.names = []
 
     def log(self, name):
         return os.path.join(self.logs, f"{name}.log")
 
     def add(self, kind, name, command):
+        self.names.append(name)
         log, marker = shlex.quote(self.log(name)), shlex.quote(self.failed_marker)
-        took = shlex.quote(os.path.join(self.logs, f"{name}.ms"))
-        self.args.append(f"--{kind}-hook=started=$(date +%s%N); "
+        times = shlex.quote(os.path.join(self.logs, f"{name}.times"))
+        self.args.append(f"--{kind}-hook=started=$(date +%s.%N); "
                          f"{{ {command} ; }} > {log} 2>&1 || "
                          f"{{ echo {shlex.quote(name)} > {marker}; exit 1; }}; "
-                         f"echo $((($(date +%s%N) - started) / 1000000)) > {took}")
+                         f"echo $started $(date +%s.%N) > {times}")
+
+    def times(self, name):
+        """When a step that ran started and ended (seconds since the epoch)."""
+        with open(os.path.join(self.logs, f"{name}.times")) as f:
+            return tuple(float(t) for t in f.read().split())
 
     def seconds(self, name):
         """How long a step that ran took."""
-        with open(os.path.join(self.logs, f"{name}.ms")) as f:
-            return int(f.read()) / 1000
+        started, ended = self.times(name)
+        return ended - started
 
     def chroot(self, kind, name, command):
         """A step run inside the root, in a clean environment."""
@@ -297,7 +304,7 @@ def mmdebstrap(roots, name, target, includes, steps, sources, logs):
     steps.add("customize", f"{name}-cache-off", 'umount "$1/var/cache/apt/archives"')
     argv += setup.args + steps.args + [release_codename(), target, *sources]
     log = os.path.join(logs, f"{name}-mmdebstrap.log")
-    started = time.monotonic()
+    started = time.time()
     with open(log, "w") as out:
         roots.child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out,
                                        stderr=subprocess.STDOUT)
@@ -314,7 +321,8 @@ def mmdebstrap(roots, name, target, includes, steps, sources, logs):
         what = f"the step {failed!r}" if failed else "mmdebstrap"
         raise Failure(f"{name}: {what} failed (mmdebstrap exited with {status}); "
                       f"the end of {shown}:\n{tail}")
-    return time.monotonic() - started
+    # (the root made, up to the first step of ours; everything) in seconds
+    return steps.times(steps.names[0])[0] - started, time.time() - started
 
 
 def new_packages(apt_output):
@@ -375,13 +383,13 @@ def fresh_root(source, work):
                      f"cd {BUILD_IN_ROOT} && cpack -G DEB -B {PACKAGE_IN_ROOT}")
         steps.add("customize", "copy-package",
                   f'cp "$1"{PACKAGE_IN_ROOT}/*.deb {shlex.quote(out)}/')
-        seconds = mmdebstrap(roots, "build-root", build_root, build_packages, steps, sources,
-                             logs)
+        made, seconds = mmdebstrap(roots, "build-root", build_root, build_packages, steps,
+                                   sources, logs)
         in_root = read(os.path.join(logs, "build-root.packages")).split()
-        made = [(step, steps.seconds(step)) for step in ("configure", "build", "package")]
+        took = [(step, steps.seconds(step)) for step in ("configure", "build", "package")]
         print(f"build root: minbase and build.txt ({', '.join(build_packages)}): "
-              f"{len(in_root)} packages; {copied} source files; "
-              + ", ".join(f"{step} {took:.1f} s" for step, took in made)
+              f"{len(in_root)} packages, made in {made:.0f} s; {copied} source files; "
+              + ", ".join(f"{step} {t:.1f} s" for step, t in took)
               + f" ({jobs} jobs); {seconds:.0f} s in all")
         remove_root(build_root)
         debs = sorted(os.listdir(out))
@@ -404,7 +412,7 @@ def fresh_root(source, work):
         steps.add("customize", "guide-starts",
                   f"{shlex.quote(sys.executable)} -B "
                   f"{shlex.quote(os.path.join(HERE, 'guide_in_root.py'))} \"$1\"")
-        seconds = mmdebstrap(roots, "run-root", run_root, [], steps, sources, logs)
+        made, seconds = mmdebstrap(roots, "run-root", run_root, [], steps, sources, logs)
         installed = new_packages(read(steps.log("install-deb")))
         in_root = read(os.path.join(logs, "run-root.packages")).split()
         print(f"run root: apt-get install --no-install-recommends ./{deb}: "
@@ -413,7 +421,8 @@ def fresh_root(source, work):
               f"/usr/games/quorvane-guide --version: {read(steps.log('version')).strip()}")
         print("run root: the guide started:\n  "
               + "\n  ".join(read(steps.log("guide-starts")).strip().splitlines()))
-        print(f"run root: install {steps.seconds('install-deb'):.1f} s, guide "
+        print(f"run root: minbase made in {made:.0f} s, the install "
+              f"{steps.seconds('install-deb'):.1f} s, the guide "
               f"{steps.seconds('guide-starts'):.1f} s; {seconds:.0f} s in all")
     print(f"fresh roots made, built in, run in and removed in "
           f"{time.monotonic() - started:.0f} s")
