@@ -102,11 +102,13 @@ def archives_of(path):
 def reachable(uri, suite, scratch):
     """Whether the archive's Release file downloads, through apt's own settings."""
     target = os.path.join(scratch, "probe-InRelease")
+    # A flat repository names its folder in place of a suite.
+    folder = suite.rstrip("/") if suite.endswith("/") else f"dists/{suite}"
     for name in ("InRelease", "Release"):
         result = subprocess.run(
-            ["/usr/lib/apt/apt-helper", "-o", "Acquire::http::Timeout=15",
-             "-o", "Acquire::https::Timeout=15", "download-file",
-             f"{uri.rstrip('/')}/dists/{suite}/{name}", target],
+            ["/usr/lib/apt/apt-helper", "-o", "Acquire::Retries=0",
+             "-o", "Acquire::http::Timeout=15", "-o", "Acquire::https::Timeout=15",
+             "download-file", f"{uri.rstrip('/')}/{folder}/{name}", target],
             capture_output=True, text=True, timeout=120)
         if os.path.exists(target):
             os.unlink(target)
@@ -200,16 +202,20 @@ def processes_in(path):
     return pids
 
 
-def remove_root(path):
-    """Ends what runs in the root, unmounts what is mounted in it and removes it.
-    Nothing is removed while anything is still mounted there."""
-    if not os.path.lexists(path):
-        return
+def end_processes_in(path):
     for pid in processes_in(path):
         try:
             os.kill(pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
+
+
+def remove_root(path):
+    """Ends what runs in the root, unmounts what is mounted in it and removes it.
+    Nothing is removed while anything is still mounted there."""
+    if not os.path.lexists(path):
+        return
+    end_processes_in(path)
     for _ in range(5):
         points = mounts_under(path)
         if not points:
@@ -237,12 +243,20 @@ class Roots:
 
     def __exit__(self, *exc):
         if self.child is not None and self.child.poll() is None:
-            self.child.terminate()
-            try:
-                self.child.wait(60)
-            except subprocess.TimeoutExpired:
-                self.child.kill()
-                self.child.wait()
+            # mmdebstrap and its worker (its own process group), and whatever runs
+            # in the roots; mmdebstrap then unmounts what it mounted.
+            for signum in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(self.child.pid, signum)
+                except ProcessLookupError:
+                    pass
+                for path in self.paths:
+                    end_processes_in(path)
+                try:
+                    self.child.wait(30)
+                    break
+                except subprocess.TimeoutExpired:
+                    pass
         for path in self.paths:
             remove_root(path)
         return False
@@ -289,6 +303,15 @@ class Steps:
         self.add(kind, name, inner)
 
 
+# What each root holds, said where one of its steps fails.
+HOLDS = {
+    "build-root": "the build root holds minbase and scripts/packages/build.txt alone: does "
+                  "that list lack a package the step needs?",
+    "run-root": "the run root holds minbase and the package with what its Depends take "
+                "alone: does the package lack a dependency (cmake/Packaging.cmake)?",
+}
+
+
 def mmdebstrap(roots, name, target, includes, steps, sources, logs):
     cache = os.path.join(roots.work, "apt-archives")
     os.makedirs(cache, exist_ok=True)
@@ -307,7 +330,7 @@ def mmdebstrap(roots, name, target, includes, steps, sources, logs):
     started = time.time()
     with open(log, "w") as out:
         roots.child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out,
-                                       stderr=subprocess.STDOUT)
+                                       stderr=subprocess.STDOUT, start_new_session=True)
         status = roots.child.wait()
     roots.child = None
     if status != 0:
@@ -320,7 +343,7 @@ def mmdebstrap(roots, name, target, includes, steps, sources, logs):
             tail = "".join(f.readlines()[-40:])
         what = f"the step {failed!r}" if failed else "mmdebstrap"
         raise Failure(f"{name}: {what} failed (mmdebstrap exited with {status}); "
-                      f"the end of {shown}:\n{tail}")
+                      f"{HOLDS[name]} The end of {shown}:\n{tail}")
     # (the root made, up to the first step of ours; everything) in seconds
     return steps.times(steps.names[0])[0] - started, time.time() - started
 
