@@ -43,6 +43,7 @@ Menus::Menus(val bar, val layer, const std::vector<MenuItemSpec> &specs, std::st
     m_context->list = element("ul", "menu context");
     setAttr(m_context->list, "role", "menu");
     m_context->list.set("hidden", true);
+    listenToList(m_context);
     for (std::size_t n = 0; n < specs.size(); ++n) {
         if (specs[n].name != context)
             continue;
@@ -53,6 +54,12 @@ Menus::Menus(val bar, val layer, const std::vector<MenuItemSpec> &specs, std::st
     }
     append(m_layer, m_context->list);
 
+    // Where the pointer was at its last move, anywhere on the page (after the
+    // items' own handlers have seen the move).
+    listen(document(), "mousemove", [this](val event) {
+        m_pointerX = event["screenX"].as<double>();
+        m_pointerY = event["screenY"].as<double>();
+    });
     // A press anywhere outside the open menus closes them, as a click beside
     // a desktop menu does.
     listen(document(), "pointerdown", [this](val event) {
@@ -78,6 +85,7 @@ Menus::Menu *Menus::makeMenu(Item *owner, std::string_view label) {
     setAttr(menu->list, "role", "menu");
     setAttr(menu->list, "aria-label", label);
     menu->list.set("hidden", true);
+    listenToList(menu);
     setAttr(owner->element, "aria-haspopup", "menu");
     setAttr(owner->element, "aria-expanded", "false");
     val arrow = element("span", "arrow");
@@ -141,7 +149,15 @@ Menus::Item *Menus::makeItem(Menu *in, const MenuItemSpec &spec, bool inBar) {
         }
         activate(item);
     });
-    listen(item->element, "mouseenter", [this, item](val) {
+    listen(item->element, "mousemove", [this, item](val event) {
+        // Only a pointer that moves takes the focus along: a menu that opens
+        // under a resting pointer leaves the keyboard's item as it is.
+        const double x = event["screenX"].as<double>();
+        const double y = event["screenY"].as<double>();
+        if (x == m_pointerX && y == m_pointerY)
+            return;
+        if (document()["activeElement"] == item->element)
+            return;
         if (item->in->isBar) {
             // With a menu of the bar open, the pointer moves the opening along.
             if (!m_open.empty() && m_open.front()->owner != item && item->sub &&
@@ -158,6 +174,28 @@ Menus::Item *Menus::makeItem(Menu *in, const MenuItemSpec &spec, bool inBar) {
             open(item->sub);
     });
     return item;
+}
+
+void Menus::listenToList(Menu *menu) {
+    // A menu opened by the mouse holds the focus itself, with no item chosen
+    // yet: Down and Up reach its first and last item, Escape closes it.
+    setAttr(menu->list, "tabindex", "-1");
+    listen(menu->list, "keydown", [this, menu](val event) {
+        if (!(event["target"] == menu->list))
+            return;
+        const std::string key = event["key"].as<std::string>();
+        if (key == "ArrowDown" || key == "Home")
+            focus(menu->items.front());
+        else if (key == "ArrowUp" || key == "End")
+            focus(menu->items.back());
+        else if (key == "Escape" || key == "Tab") {
+            closeAll();
+            restoreFocus();
+        } else
+            return;
+        event.call<void>("preventDefault");
+        event.call<void>("stopPropagation");
+    });
 }
 
 void Menus::setChecked(std::string_view name, bool checked) {
@@ -227,7 +265,7 @@ void Menus::focus(Item *item) {
 
 void Menus::restoreFocus() {
     if (!m_returnFocus.isNull() && !m_returnFocus.isUndefined() &&
-        m_returnFocus.call<bool>("isConnected")) {
+        m_returnFocus["isConnected"].as<bool>()) {
         m_returnFocus.call<void>("focus");
     } else {
         document()["activeElement"].call<void>("blur");

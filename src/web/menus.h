@@ -76,6 +76,7 @@ private:
     void moveInBar(Item *from, int step, bool openIt, bool focusFirst);
     Item *barItemOf(Item *item) const;
     void restoreFocus();
+    void listenToList(Menu *menu);
 
     Menu *m_bar = nullptr;
     Menu *m_context = nullptr;
@@ -85,6 +86,8 @@ private:
     val m_layer;
     val m_returnFocus = val::null();
     Chosen m_chosen;
+    double m_pointerX = -1;
+    double m_pointerY = -1;
 };
 
 } // namespace web
