@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -76,6 +77,18 @@ void listen(val target, std::string_view type, std::function<void(val)> handler)
     const int index = static_cast<int>(handlers().size() - 1);
     val callback = val::module_property("quorvaneDispatch").call<val>("bind", val::null(), index);
     target.call<void>("addEventListener", std::string(type), callback);
+}
+
+void centre(val target, int width, int height) {
+    auto place = [target, width, height]() mutable {
+        val window = val::global("window");
+        const int left = std::max(0, (window["innerWidth"].as<int>() - width) / 2);
+        const int top = std::max(0, (window["innerHeight"].as<int>() - height) / 2);
+        setStyle(target, "left", std::to_string(left) + "px");
+        setStyle(target, "top", std::to_string(top) + "px");
+    };
+    place();
+    listen(val::global("window"), "resize", [place](val) mutable { place(); });
 }
 
 void after(int ms, std::function<void()> task) {

@@ -29,6 +29,12 @@ void append(val &parent, val child);
 // page lives.
 void listen(val target, std::string_view type, std::function<void(val)> handler);
 
+// Keeps TARGET (position: absolute, WIDTH x HEIGHT CSS pixels) in the middle
+// of the viewport, on whole CSS pixels, now and whenever the viewport changes:
+// the desktop's centring on the screen. It never hangs over the top or left
+// edge, where a page could not scroll to it.
+void centre(val target, int width, int height);
+
 // Calls TASK once, MS milliseconds from now.
 void after(int ms, std::function<void()> task);
 

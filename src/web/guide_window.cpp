@@ -45,6 +45,9 @@ GuideWindow::GuideWindow(val root) : m_root(std::move(root)) {
 
     buildControls(client);
     buildMenus(bar);
+    // Centred by its whole size, with the menu bar, as the desktop's window.
+    const int menuBarHeight = bar["offsetHeight"].as<int>();
+    web::centre(window, px(controls::kClientWidth), px(controls::kClientHeight) + menuBarHeight);
     buildWarning();
 
     web::listen(web::document(), "keydown", [this](val event) { keyDown(event); });

@@ -32,6 +32,8 @@ void showSplash(val root) {
     web::listen(splash, "contextmenu", [](val event) { event.call<void>("preventDefault"); });
     web::listen(splash, "mousedown", [](val event) { event.call<void>("preventDefault"); });
     web::append(root, splash);
+    web::centre(splash, controls::toPixels(controls::kSplashWidth),
+                controls::toPixels(controls::kSplashHeight));
 
     // Timewait: the splash goes, then the main window is made and shown.
     web::after(controls::kSplashIntervalMs, [root, splash]() mutable {

@@ -72,6 +72,12 @@ class Session:
         raise NotImplementedError
 
     # Built on the above.
+    def settled_screenshot(self):
+        """A screenshot once the page has drawn two frames since the last change."""
+        self.run("return new Promise((done) => requestAnimationFrame(() =>"
+                 " requestAnimationFrame(() => done(true))));")
+        return self.screenshot()
+
     def wait(self, expression, timeout=10.0, what=None, *args):
         """Waits until the script expression is truthy; returns its value."""
         deadline = time.monotonic() + timeout
@@ -229,6 +235,25 @@ class WebKit(_Selenium):
     def console_errors(self):
         with open(self.log.name, errors="replace") as log:
             return [line.strip() for line in log if " CONSOLE " in line and " ERROR " in line]
+
+    def click_at(self, x, y, button=0):
+        if button == 0:
+            return super().click_at(x, y, button)
+        # WebKitWebDriver's synthesized release of another button reaches the
+        # page as a release of the left one; real input through the X server
+        # (XTEST) carries its button. The release is waited for by a one-time
+        # listener of the test's own.
+        sx, sy, ow, oh, iw, ih = self.run(
+            "window.quorvaneTestReleased = false;"
+            "document.addEventListener('mouseup', () => { window.quorvaneTestReleased = true; },"
+            " {capture: true, once: true});"
+            "return [screenX, screenY, outerWidth, outerHeight, innerWidth, innerHeight];")
+        at_x = round((sx + ow - iw + x) * self.dpr)
+        at_y = round((sy + oh - ih + y) * self.dpr)
+        subprocess.run(["xdotool", "mousemove", str(at_x), str(at_y), "click",
+                        {1: "2", 2: "3"}[button]],
+                       env=dict(os.environ, DISPLAY=self.xvfb.display), check=True)
+        self.wait("window.quorvaneTestReleased", 5, "the release")
 
     def quit(self):
         try:

@@ -108,7 +108,7 @@ class Run:
         b = self.b
         b.get(self.server.url)
         seen = b.wait("document.getElementById('FrmIntro') && performance.now()", 10, "the splash")
-        png = b.screenshot()
+        png = b.settled_screenshot()
         s = self.state()
         self.check(not s["main"], "the main window is there with the splash")
         w, h = b.rect("#FrmIntro")[2:]
@@ -138,7 +138,7 @@ class Run:
     def start_page(self):
         s = self.expect_page(pages.GOTO[0], "start")
         self.check(s["movies"] is None, "movies item disabled at start")
-        png = self.b.screenshot()
+        png = self.b.settled_screenshot()
         for control in ("PicBlank", "PicShop", "PicTresure", "PicEnterance", "PicExit"):
             self.pixels_of(png, "#" + control, pages.ART[control])
         if self.shots:
@@ -150,7 +150,7 @@ class Run:
             self.choose(["mnuEdit", "mnuGoto", row[0]])
             self.expect_page(row, "mouse")
             if pixels:
-                png = self.b.screenshot()
+                png = self.b.settled_screenshot()
                 self.pixels_of(png, "#" + row[2], pages.ART[row[2]])
                 if self.shots and row[0] == "mnuChap2":
                     with open(os.path.join(self.shots,
