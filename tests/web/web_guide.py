@@ -339,6 +339,9 @@ class Run:
 
 
 if __name__ == "__main__":
+    if not os.path.exists(os.path.join(sys.argv[2], "index.html")):
+        print("skip: the web edition is not built (web_build)")
+        sys.exit(77)
     engine, site, host = sys.argv[1:4]
     shots = sys.argv[4] if len(sys.argv) > 4 else None
     if shots:
