@@ -11,8 +11,10 @@ request along the way.
 
 import io
 import os
+import shutil
+import subprocess
 import sys
-import time
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browsers  # noqa: E402
@@ -20,6 +22,10 @@ import pages  # noqa: E402
 import web_site  # noqa: E402
 
 from PIL import Image  # noqa: E402
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "web")
+WORKER_IN = os.path.join(SOURCE, "shell", "sw.js.in")
+FINISH_SITE = os.path.join(SOURCE, "finish_site.cmake")
 
 STATE = """
 const q = (s) => document.querySelector(s);
@@ -293,9 +299,37 @@ class Run:
         b.get(self.server.url)
         self.wait_main()
         self.goto_by_mouse(pixels=False)
-        names = b.run("return caches.keys().then((k) => k);") if self.engine != "webkit" else None
-        if names is not None:
-            self.check(len(names) == 1, f"caches: {names}")
+        names = b.run("return caches.keys();")
+        self.check(len(names) == 1, f"caches: {names}")
+        self.new_release(names[0])
+
+    def new_release(self, old_cache):
+        """A new release on the same address: its worker takes over and the old
+        release's cache goes."""
+        b = self.b
+        folder = tempfile.mkdtemp(prefix="quorvane-web-release-")
+        try:
+            site = os.path.join(folder, "site")
+            shutil.copytree(self.site, site)
+            with open(os.path.join(site, "style.css"), "a") as css:
+                css.write("/* the next release */\n")
+            subprocess.run(["cmake", f"-DSITE={site}", "-DVERSION=next", f"-DWORKER_IN={WORKER_IN}",
+                            "-DEPOCH=0", f"-DARCHIVE={folder}/next.tar.xz", "-DROOT=next",
+                            "-P", FINISH_SITE], check=True, stdout=subprocess.DEVNULL)
+            port = int(self.server.url.rsplit(":", 1)[1].strip("/"))
+            self.server = web_site.Server(site, port)
+            b.get(self.server.url)
+            self.wait_main()
+            names = b.wait("caches.keys().then((k) => k.length === 1 && k[0] !== arguments[0] && k)",
+                           15, "the new release's cache alone", old_cache)
+            self.check(names[0].startswith("quorvane-guide-next-"), f"caches after the release: {names}")
+            b.get(self.server.url)
+            self.wait_main()
+            css = b.run("return fetch('style.css').then((r) => r.text());")
+            self.check("the next release" in css, "the new release's files are not the ones served")
+            self.check_clean()
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def check_clean(self):
         errors = self.b.console_errors()

@@ -12,7 +12,7 @@ class Server:
     """The folder served on 127.0.0.1 from a thread of this process. Every
     request is kept with its status; stop() ends it, as a server gone."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         requests = self.requests = []
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -30,7 +30,7 @@ class Server:
                 self.send_header("Cache-Control", "no-cache")
                 super().end_headers()
 
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
