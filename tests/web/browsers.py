@@ -255,6 +255,16 @@ class WebKit(_Selenium):
                        env=dict(os.environ, DISPLAY=self.xvfb.display), check=True)
         self.wait("window.quorvaneTestReleased", 5, "the release")
 
+    def x_key(self, key):
+        """KEY pressed through the X server, as a keyboard does (xdotool's
+        names: "Menu"); WebDriver has no code for some keys."""
+        self.run("window.quorvaneTestKeyUp = false;"
+                 "document.addEventListener('keyup', () => { window.quorvaneTestKeyUp = true; },"
+                 " {capture: true, once: true});")
+        subprocess.run(["xdotool", "key", key], env=dict(os.environ, DISPLAY=self.xvfb.display),
+                       check=True)
+        self.wait("window.quorvaneTestKeyUp", 5, f"the release of {key}")
+
     def quit(self):
         try:
             super().quit()

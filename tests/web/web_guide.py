@@ -175,6 +175,11 @@ class Run:
         self.expect_page(pages.GOTO[2], "access keys")
         b.keys("Alt+e", "o", "i")
         self.expect_page(pages.GOTO[0], "Alt and access keys")
+        for chord, first in (("Alt+f", "item-mnuExit"), ("Alt+c", "item-mnuLevel")):
+            b.keys(chord)
+            s = self.state()
+            self.check(s["focus"] == first and s["menusOpen"] == 1, f"{chord}: focus {s['focus']}")
+            b.keys("Escape", "Escape")
         # Up opens a menu at its last item; Escape closes a level at a time;
         # Left and Right wrap around the bar.
         b.keys("F10", "ArrowLeft")
@@ -227,6 +232,12 @@ class Run:
                    "Shift+F10's menu is not at the page text")
         b.keys("ArrowDown", "ArrowDown", "Enter")
         self.expect_page(pages.GOTO[2], "Shift+F10")
+        if self.engine == "webkit":  # only real input has the Menu key
+            b.x_key("Menu")
+            s = self.state()
+            self.check(s["contextOpen"] and s["focus"] == "item-mnuIntro-context",
+                       f"Menu key: menu open {s['contextOpen']}, focus {s['focus']}")
+            b.keys("Escape")
 
     # --- the cheats ------------------------------------------------------
     def cheats(self):
