@@ -155,7 +155,10 @@ def main(argv):
             (line for line in configured.splitlines() if "SOURCE_DATE_EPOCH" in line), ""))
         _, seconds = run(offline + ["cmake", "--build", tree_build, "--parallel", jobs], env=env)
         print(f"built in {seconds:.0f} s")
-        tested, seconds = run(offline + ["ctest", "--test-dir", tree_build, "-LE", "e2e|release",
+        # The web edition's tests serve it on 127.0.0.1, which a namespace with
+        # no network has not.
+        tested, seconds = run(offline + ["ctest", "--test-dir", tree_build,
+                                         "-LE", "e2e|release|web",
                                          "--output-on-failure", "--parallel", jobs,
                                          "--timeout", "600"], env=env)
         lines = tested.splitlines()
