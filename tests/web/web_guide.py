@@ -125,12 +125,14 @@ class Run:
             with open(os.path.join(self.shots, f"{self.engine}-dpr{b.dpr}-splash.png"), "wb") as out:
                 out.write(png)
         # Input over the splash does nothing.
-        b.click("#FrmIntro")
-        b.click("#FrmIntro", button=2)
-        b.keys("Enter", "Escape", "F10", "Shift+F10", "Space")
-        s = self.state()
-        self.check(s["splash"] and not s["main"] and s["menusOpen"] == 0,
-                   "input over the splash changed something")
+        for what, act in (("a click", lambda: b.click("#FrmIntro")),
+                          ("a right-button click", lambda: b.click("#FrmIntro", button=2)),
+                          ("keys", lambda: b.keys("Enter", "Escape", "F10", "Shift+F10", "Space"))):
+            act()
+            s = self.state()
+            if not self.check(s["splash"] and not s["main"] and s["menusOpen"] == 0,
+                              f"{what} over the splash changed something"):
+                break
         shown = b.wait("document.getElementById('FrmMain') && performance.now()", 10, "main window")
         self.check(not self.state()["splash"], "the splash is still there with the main window")
         # The splash counts its 2000 ms from its creation, which comes after the
