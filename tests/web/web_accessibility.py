@@ -25,8 +25,9 @@ def check(condition, what):
 
 class Tree:
     def __init__(self, session):
-        self.nodes = [n for n in session.cdp("Accessibility.getFullAXTree")["nodes"]
-                      if not n.get("ignored")]
+        every = session.cdp("Accessibility.getFullAXTree")["nodes"]
+        self.every = {n["nodeId"]: n for n in every}
+        self.nodes = [n for n in every if not n.get("ignored")]
         self.by_id = {n["nodeId"]: n for n in self.nodes}
 
     @staticmethod
@@ -59,12 +60,12 @@ class Tree:
             role, name = self.role(node), self.name(node)
             if role == "InlineTextBox":
                 return
-            if role not in ("none", "generic") or name or states:
+            if not node.get("ignored") and (role not in ("none", "generic") or name or states):
                 lines.append("  " * depth + f"{role} {name!r} {' '.join(states)}".rstrip())
                 depth += 1
             for child in node.get("childIds", []):
-                if child in self.by_id:
-                    walk(self.by_id[child], depth)
+                if child in self.every:
+                    walk(self.every[child], depth)
 
         roots = [n for n in self.nodes if self.role(n) == "RootWebArea"]
         for root in roots:
