@@ -254,7 +254,11 @@ def main(argv):
         if said != f"quorvane-guide {version}\n":
             print(f"FAIL: the release's program says {said!r}, not version {version}")
             return 1
-        tested, seconds = run(offline + ["ctest", "--test-dir", tree_build, "-LE", "e2e|release",
+        # The web edition's tests serve it on 127.0.0.1, which a namespace with
+        # no network has not; the Windows edition's run on a desktop, as the
+        # e2e tests do, or build it again.
+        tested, seconds = run(offline + ["ctest", "--test-dir", tree_build,
+                                         "-LE", "e2e|release|web|windows",
                                          "--output-on-failure", "--parallel", jobs,
                                          "--timeout", "600"], env=env)
         lines = tested.splitlines()
