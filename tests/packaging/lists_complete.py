@@ -152,6 +152,9 @@ def shared_libraries(path):
     return libraries, unresolved
 
 
+SOURCE = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
 def declared_needs(build):
     """(test, need) for every NEED of every test run through tests/require.py,
     and its command where that is a program of the system. CTest reads a copy
@@ -183,7 +186,9 @@ def declared_needs(build):
         for need in rest[:split]:
             yield test["name"], need
         program = rest[split + 1]
-        if not program.endswith(".py") and not os.path.realpath(program).startswith(tree + "/"):
+        # The project's own programs (its scripts, what the build made) need no package.
+        if not program.endswith(".py") and not any(
+                os.path.realpath(program).startswith(own + "/") for own in (tree, SOURCE)):
             yield test["name"], program
 
 
