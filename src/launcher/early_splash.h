@@ -5,6 +5,8 @@
 #include <string_view>
 
 struct xcb_connection_t;
+struct xcb_setup_t;
+struct xcb_screen_t;
 
 // The splash window FrmIntro as the launcher shows it, before the toolkit is
 // loaded: a plain X11 window made with xcb, whose background is the splash
@@ -25,13 +27,18 @@ bool earlySplashWanted();
 // whole number; the last such line counts. 0 when none does.
 int xftDpi(std::string_view resources);
 
+// The screen the display name picks (DISPLAY=:0.1 is the second), or null
+// where the server has no such screen, or where its setup ends before it.
+const xcb_screen_t *screenAt(const xcb_setup_t *setup, int screenNumber);
+
 class EarlySplash {
 public:
     enum class Outcome {
         Shown,
         NoServer,     // no X server answers at DISPLAY
         NoSuchScreen, // it answers, but has no screen of the number DISPLAY names
-        NotSuitable   // the server's screen or resources ask for the toolkit's splash
+        NotSuitable,  // the server's screen or resources ask for the toolkit's splash
+        Malformed     // the server's monitor list claims more than its reply holds
     };
 
     // Connects to DISPLAY and shows the splash, centred on the primary monitor

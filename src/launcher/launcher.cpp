@@ -73,6 +73,8 @@ std::optional<std::string> showSplashOrFindDisplay(const char *name,
         return command_line::noDisplayMessage(std::getenv("DISPLAY"));
     case EarlySplash::Outcome::NoSuchScreen:
         return command_line::noScreenMessage(std::getenv("DISPLAY"));
+    case EarlySplash::Outcome::Malformed:
+        return command_line::malformedMonitorsMessage(std::getenv("DISPLAY"));
     case EarlySplash::Outcome::Shown:
     case EarlySplash::Outcome::NotSuitable:
         break;
