@@ -4,6 +4,7 @@
 #include "centre/centre.h"
 #include "identity/identity.h"
 #include "launcher/primary_monitor.h"
+#include "launcher/scale_settings.h"
 #include "x11/monitors.h"
 #include "x11/plumbing.h"
 
@@ -71,13 +72,9 @@ int wholeScale() {
     if (isSet("QT_SCREEN_SCALE_FACTORS") || setOtherThan("QT_FONT_DPI", "96") ||
         setOtherThan("QT_USE_PHYSICAL_DPI", "0"))
         return 0;
-    const char *factor = std::getenv("QT_SCALE_FACTOR");
-    if (!factor || !*factor)
-        return 1;
-    char *end = nullptr;
-    const double value = std::strtod(factor, &end);
+    const double value = scale::environmentFactor();
     for (int whole = 1; whole <= 3; ++whole)
-        if (*end == '\0' && value == whole)
+        if (value == whole)
             return whole;
     return 0;
 }
@@ -233,9 +230,11 @@ xcb_get_property_cookie_t askForResources(xcb_connection_t *c, xcb_window_t root
 }
 
 // The whole-number scale the resources give the toolkit's windows: Xft.dpi
-// 192 or 288 (a scaled desktop session) is 2 or 3, none or 96 is 1; any other
-// value is 0, a scale the launcher leaves to the toolkit.
-int resourcesScale(xcb_connection_t *c, xcb_window_t root, xcb_get_property_cookie_t asked) {
+// 192 or 288 (a scaled desktop session) is 2 or 3, none or up to 96 is 1; any
+// other value is 0, a scale the launcher leaves to the toolkit. *dpi is the
+// Xft.dpi read, 0 for none.
+int resourcesScale(xcb_connection_t *c, xcb_window_t root, xcb_get_property_cookie_t asked,
+                   int *dpi) {
     // The whole of the property, as the toolkit reads it: what the first
     // answer leaves (bytes_after), asked for again from where it ended.
     std::string resources;
@@ -250,10 +249,11 @@ int resourcesScale(xcb_connection_t *c, xcb_window_t root, xcb_get_property_cook
         asked = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
                                  static_cast<uint32_t>(resources.size() / 4), 1 << 16);
     }
-    const int dpi = xftDpi(resources);
-    if (dpi <= 0)
+    *dpi = scale::xftDpi(resources);
+    // The toolkit scales by no less than 1.
+    if (*dpi <= 96)
         return 1;
-    return dpi % 96 == 0 && dpi / 96 <= 3 ? dpi / 96 : 0;
+    return *dpi % 96 == 0 && *dpi / 96 <= 3 ? *dpi / 96 : 0;
 }
 
 // Names, class, type, hints and owner: what window managers and desktops read.
@@ -294,42 +294,14 @@ void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, ce
 
 } // namespace
 
-int xftDpi(std::string_view resources) {
-    constexpr std::string_view key = "Xft.dpi:\t";
-    int dpi = 0;
-    for (std::size_t at = 0; at < resources.size();) {
-        std::size_t end = resources.find('\n', at);
-        if (end == std::string_view::npos)
-            end = resources.size();
-        std::string_view line = resources.substr(at, end - at);
-        at = end + 1;
-        if (!line.starts_with(key))
-            continue;
-        line.remove_prefix(key.size());
-        // A whole number with blanks around it at most, as the toolkit takes it.
-        const auto blank = [](char ch) {
-            return ch == ' ' || ch == '\t' || ch == '\r';
-        };
-        while (!line.empty() && blank(line.front()))
-            line.remove_prefix(1);
-        while (!line.empty() && blank(line.back()))
-            line.remove_suffix(1);
-        int value = 0;
-        const char *first = line.data() + (line.starts_with('+') ? 1 : 0);
-        const auto [rest, error] = std::from_chars(first, line.data() + line.size(), value);
-        if (error == std::errc() && rest == line.data() + line.size() && first != rest)
-            dpi = value;
-    }
-    return dpi;
-}
-
 bool earlySplashWanted() {
     // A Wayland session is no matter: the toolkit goes to the same X server
     // (its XWayland) wherever it is told xcb or is told nothing.
     return isSet("DISPLAY") && platformIsXcb() && wholeScale() != 0;
 }
 
-EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {
+EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash,
+                                       int *dpi) {
     int screenNumber = 0;
     xcb_connection_t *c = x11::connectQuietly(&screenNumber);
     if (const int error = xcb_connection_has_error(c)) {
@@ -360,7 +332,12 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     if (monitors.malformed())
         return Outcome::Malformed;
     // The toolkit multiplies its own scale by the resources' (Xft.dpi).
-    const int scale = named * resourcesScale(c, screen->root, resources);
+    int read = 0;
+    const int scale = named * resourcesScale(c, screen->root, resources, &read);
+    if (dpi)
+        *dpi = read;
+    if (scale::dpiProblem(read))
+        return Outcome::UnusableDpi;
     if (scale == 0 || scale > 3)
         return Outcome::NotSuitable; // the picture goes with `made`, never seen
     if (scale != named) {            // a scaled session: the picture again, in larger blocks

@@ -231,12 +231,26 @@ def set_resources(d, data):
     d.x.sync()
 
 
-def xft_dpi(resources):
-    """The root's resources set so before the start: the splash and the main window
-    must come at one scale, the toolkit's."""
+def resources(data):
+    def start(d, exe, env):
+        set_resources(d, data)
+        return Run(d, d.launch(exe, env=env))
+    return start
+
+
+def scale_factor(value):
+    def start(d, exe, env):
+        return Run(d, d.launch(exe, env={**env, "QT_SCALE_FACTOR": value}))
+    return start
+
+
+def xft_dpi(resources, factor=None):
+    """The root's resources set so before the start (and QT_SCALE_FACTOR to factor):
+    the splash and the main window must come at one scale, the toolkit's."""
     def start(d, exe, env):
         set_resources(d, resources)
-        run = Run(d, d.launch(exe, env=env))
+        extra = {"QT_SCALE_FACTOR": factor} if factor else {}
+        run = Run(d, d.launch(exe, env={**env, **extra}))
         splash = wait_for_splash(d, run.app, timeout=15)
         g = d.geometry(splash)
         run.splash_scale = (g.width / SPLASH_SIZE[0], g.height / SPLASH_SIZE[1])
@@ -303,6 +317,16 @@ ROWS = [
      xft_dpi(b"!" * (300 * 1024) + b"\nXft.dpi:\t192\n"), WORKS),
     # No monitor is taken beyond the screen. (openbox itself keeps a window on
     # some monitor: the one off the screen has one beside it on the screen.)
+    ("Xft.dpi 192 and a vertical tab", ALL, {}, xft_dpi(b"Xft.dpi:\t192\v\n"), WORKS),
+    ("Xft.dpi a form feed and 192", ALL, {}, xft_dpi(b"Xft.dpi:\t\f192\n"), WORKS),
+    ("QT_SCALE_FACTOR 0x2: no number, scale 1", ALL, {}, xft_dpi(b"", factor="0x2"), WORKS),
+    *[(f"QT_SCALE_FACTOR {value}", ALL, {}, scale_factor(value),
+       rf'quorvane-guide: QT_SCALE_FACTOR "{re.escape(value)}" is no scale a display can use: '
+       r"it takes a number from 0\.005319 to 81\.51")
+      for value in ("0", "nan", "inf", "1e9", "1e-9", "-1")],
+    ("Xft.dpi 100000", ["xcb"], {}, resources(b"Xft.dpi:\t100000\n"),
+     r"quorvane-guide: Xft.dpi 100000 in the X server's resources is no scale a display can "
+     r"use: with QT_SCALE_FACTOR it must make a scale from 0\.005319 to 81\.51"),
     ("primary RandR monitor off the screen", ALL, {},
      monitors("1024/271x768/203+5000+5000", "1024/271x768/203+0+0"), WORKS),
     # openbox itself moves a framed window to -40, -13 on such a monitor: the main
