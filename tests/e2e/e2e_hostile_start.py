@@ -171,8 +171,9 @@ def on_the_screen(d, what, window, asked=False):
         check(hints and hints[0] & (1 | 4), f"the {what} asks for no position: {hints}")
         signed = lambda v: v - (1 << 32) if v >= 1 << 31 else v
         g.x, g.y = signed(hints[1]), signed(hints[2])
-    check(g.x >= 0 and g.y >= 0 and g.x + g.width <= d.width and g.y + g.height <= d.height,
-          f"the {what} is off the {d.width}x{d.height} screen: {g}")
+    x, y, w, h = getattr(d, "within", (0, 0, d.width, d.height))
+    check(g.x >= x and g.y >= y and g.x + g.width <= x + w and g.y + g.height <= y + h,
+          f"the {what} is off the {w}x{h}+{x}+{y} it belongs on: {g}")
 
 
 def both_on_the_screen(run, main_asked=False):
@@ -188,11 +189,14 @@ def both_on_the_screen(run, main_asked=False):
     return run
 
 
-def monitors(primary, *others, main_asked=False):
+def monitors(primary, *others, main_asked=False, within=None):
     """RandR monitors set so, geometries in xrandr's form: the first primary, in
     place of the screen's own. main_asked: the main window is judged by the
-    place it asks for."""
+    place it asks for; within: x, y, width, height both windows must lie in
+    (the screen where not given)."""
     def start(d, exe, env):
+        if within:
+            d.within = within
         d.run("xrandr", "--setmonitor", "*m0", primary, "screen")
         for n, geometry in enumerate(others, 1):
             d.run("xrandr", "--setmonitor", f"m{n}", geometry, "none")
@@ -331,6 +335,10 @@ ROWS = [
      monitors("1024/271x768/203+5000+5000", "1024/271x768/203+0+0"), WORKS),
     # openbox itself moves a framed window to -40, -13 on such a monitor: the main
     # window is judged by the place it asks for.
+    # The one monitor smaller than the screen: both windows on it, not centred on
+    # the whole screen.
+    ("one RandR monitor 1024x768 on a 2048x768 screen", ALL, {"width": 2048},
+     monitors("1024/271x768/203+0+0", within=(0, 0, 1024, 768)), WORKS),
     ("RandR monitor 65535x65535", ALL, {},
      monitors("65535/1000x65535/1000+0+0", main_asked=True), WORKS),
     # The toolkit would walk a million monitors' worth of what lies past the reply.
