@@ -2,6 +2,7 @@
 
 #include "centre.h"
 #include "x11.h"
+#include "x11/monitors.h"
 #include "x11/plumbing.h"
 
 #include <QAbstractNativeEventFilter>
@@ -100,10 +101,9 @@ Target targetOf(xcb_connection_t *c, const xcb_screen_t *x11) {
     if (!reply)
         return fallback;
     std::vector<Monitor> monitors;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-         xcb_randr_monitor_info_next(&it))
-        monitors.push_back(
-            {it.data->x, it.data->y, it.data->width, it.data->height, it.data->primary != 0});
+    for (const x11::MonitorRect &m :
+         x11::monitorsOf(reply.get(), x11->width_in_pixels, x11->height_in_pixels))
+        monitors.push_back({m.x, m.y, m.width, m.height, m.primary});
     const int chosen = chosenMonitor(monitors);
     if (chosen < 0)
         return fallback;
@@ -127,8 +127,15 @@ struct Sizes {
 };
 
 // x11 is the X screen of the window, where there is one; c its connection.
+// The area is the monitor the X server names, cut to the X screen, in device
+// pixels, which are exact: the toolkit's screens may not have heard yet of a
+// change, may span the whole X screen where one monitor is smaller than it,
+// and round their logical size at a ratio such as 1.5. The whole X screen
+// where the server names no monitor on it; the toolkit's screen where there
+// is no X screen.
 Sizes sizesOf(const QWidget *window, xcb_connection_t *c, const xcb_screen_t *x11) {
-    const QScreen *screen = targetOf(c, x11).screen;
+    const Target target = targetOf(c, x11);
+    const QScreen *screen = target.screen;
     const QRect display = screen ? screen->geometry() : QRect(0, 0, 0, 0);
     // The toolkit measures in logical pixels, the window manager in device
     // pixels: work in device pixels, and let the formula round once. The
@@ -139,9 +146,12 @@ Sizes sizesOf(const QWidget *window, xcb_connection_t *c, const xcb_screen_t *x1
     };
     Sizes sizes{display.topLeft(),       device(display.width()),  device(display.height()),
                 device(window->width()), device(window->height()), ratio};
-    if (x11 && QGuiApplication::screens().size() == 1) {
-        // The one screen is the whole X screen, whose size in device pixels is
-        // exact; the toolkit rounds its logical size at a ratio such as 1.5.
+    if (target.monitor) {
+        sizes.origin = QPoint(target.monitor->x, target.monitor->y);
+        sizes.screenWidth = target.monitor->width;
+        sizes.screenHeight = target.monitor->height;
+    } else if (x11) {
+        sizes.origin = QPoint(0, 0);
         sizes.screenWidth = x11->width_in_pixels;
         sizes.screenHeight = x11->height_in_pixels;
     }

@@ -1,6 +1,8 @@
 #include "launcher/command_line.h"
 
 #include "identity/identity.h"
+#include "launcher/early_splash.h"
+#include "launcher/primary_monitor.h"
 #include "launcher/wayland_socket.h"
 #include "terminal/one_line.h"
 #include "x11/plumbing.h"
@@ -52,6 +54,8 @@ std::optional<std::string> platformProblem(std::string_view platform) {
             return noDisplayMessage(display);
         case XServer::NoSuchScreen:
             return noScreenMessage(display);
+        case XServer::Malformed:
+            return malformedMonitorsMessage(display);
         }
     }
     if (platform.starts_with("wayland")) {
@@ -124,6 +128,11 @@ std::string serverFullMessage(const char *display) {
            "\" accepts no more clients: the guide needs two connections while its splash shows";
 }
 
+std::string malformedMonitorsMessage(const char *display) {
+    return std::string(identity::executable) + ": the X server at \"" + (display ? display : "") +
+           "\" sends a RandR monitor list that claims more monitors than its reply holds";
+}
+
 XServer probeXServer() {
     int screen = 0;
     xcb_connection_t *connection = x11::connectQuietly(&screen);
@@ -132,8 +141,11 @@ XServer probeXServer() {
     XServer found = XServer::Absent;
     if (error == XCB_CONN_CLOSED_INVALID_SCREEN || (error == 0 && screen < 0))
         found = XServer::NoSuchScreen;
-    else if (error == 0)
-        found = XServer::Answers;
+    else if (error == 0) {
+        const xcb_screen_t *root = launcher::screenAt(xcb_get_setup(connection), screen);
+        found = root && launcher::monitorListMalformed(connection, *root) ? XServer::Malformed
+                                                                          : XServer::Answers;
+    }
     xcb_disconnect(connection); // also frees a connection in error
     return found;
 }
@@ -149,7 +161,8 @@ std::optional<std::string> displayProblem() {
             platforms = "wayland;xcb";
     }
     // The first platform's problem is the one to tell, unless a later one is
-    // about the screen that DISPLAY names: that says more than "no display".
+    // about the screen that DISPLAY names or its server's monitors: that says
+    // more than "no display".
     std::optional<std::string> problem;
     std::string_view rest = platforms;
     while (!rest.empty()) {
@@ -157,7 +170,9 @@ std::optional<std::string> displayProblem() {
         std::optional<std::string> why = platformProblem(rest.substr(0, end));
         if (!why)
             return std::nullopt;
-        if (!problem || *why == noScreenMessage(std::getenv("DISPLAY")))
+        const char *display = std::getenv("DISPLAY");
+        if (!problem || *why == noScreenMessage(display) ||
+            *why == malformedMonitorsMessage(display))
             problem = std::move(why);
         if (end == std::string_view::npos)
             break;

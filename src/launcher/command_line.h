@@ -34,11 +34,16 @@ std::string noScreenMessage(const char *display);
 // client while the splash holds a connection to it.
 std::string serverFullMessage(const char *display);
 
+// The one line, without its newline, that says the X server's monitor list
+// claims more than its reply holds, which the toolkit would read past.
+std::string malformedMonitorsMessage(const char *display);
+
 // What a connection to the X server at $DISPLAY finds.
 enum class XServer {
     Answers,
-    Absent,      // no server answers, or it refuses the connection
-    NoSuchScreen // it answers, but has no screen of the number DISPLAY names
+    Absent,       // no server answers, or it refuses the connection
+    NoSuchScreen, // it answers, but has no screen of the number DISPLAY names
+    Malformed     // it answers with a monitor list longer than its reply
 };
 XServer probeXServer();
 

@@ -4,6 +4,8 @@
 #include "centre/centre.h"
 #include "identity/identity.h"
 #include "launcher/primary_monitor.h"
+#include "launcher/scale_settings.h"
+#include "x11/monitors.h"
 #include "x11/plumbing.h"
 
 #include <xcb/xcb.h>
@@ -70,21 +72,19 @@ int wholeScale() {
     if (isSet("QT_SCREEN_SCALE_FACTORS") || setOtherThan("QT_FONT_DPI", "96") ||
         setOtherThan("QT_USE_PHYSICAL_DPI", "0"))
         return 0;
-    const char *factor = std::getenv("QT_SCALE_FACTOR");
-    if (!factor || !*factor)
-        return 1;
-    char *end = nullptr;
-    const double value = std::strtod(factor, &end);
+    const double value = scale::environmentFactor();
     for (int whole = 1; whole <= 3; ++whole)
-        if (*end == '\0' && value == whole)
+        if (value == whole)
             return whole;
     return 0;
 }
 
-const xcb_visualtype_t *rootVisual(const xcb_screen_t &screen) {
-    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
+const xcb_visualtype_t *rootVisual(const xcb_setup_t *setup, const xcb_screen_t &screen) {
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen);
+         depths.rem && x11::inSetup(setup, depths.data, sizeof *depths.data);
          xcb_depth_next(&depths))
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data);
+             visuals.rem && x11::inSetup(setup, visuals.data, sizeof *visuals.data);
              xcb_visualtype_next(&visuals))
             if (visuals.data->visual_id == screen.root_visual)
                 return visuals.data;
@@ -93,7 +93,8 @@ const xcb_visualtype_t *rootVisual(const xcb_screen_t &screen) {
 
 // The bits per pixel the server uses for pixmaps of the given depth.
 int bitsPerPixel(const xcb_setup_t *setup, uint8_t depth) {
-    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup);
+         formats.rem && x11::inSetup(setup, formats.data, sizeof *formats.data);
          xcb_format_next(&formats))
         if (formats.data->depth == depth)
             return formats.data->bits_per_pixel;
@@ -143,21 +144,34 @@ using Atoms = std::array<xcb_atom_t, AtomCount>;
 
 // -- the steps of EarlySplash::show, in their order ------------------------------
 
-// The screen the display name picks (DISPLAY=:0.1 is the second), or null
-// where the server has no such screen (a negative number: libxcb lets it by).
+} // namespace
+
+// A negative screen number is no screen: libxcb lets it by.
+
 const xcb_screen_t *screenAt(const xcb_setup_t *setup, int screenNumber) {
     if (screenNumber < 0)
         return nullptr;
     auto screens = xcb_setup_roots_iterator(setup);
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
+    for (int i = 0; i < screenNumber && screens.rem; ++i) {
+        // A screen's length comes from its depths, and theirs from their visuals.
+        if (!x11::inSetup(setup, screens.data, sizeof *screens.data))
+            return nullptr;
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem;
+             xcb_depth_next(&depths))
+            if (!x11::inSetup(setup, depths.data, sizeof *depths.data))
+                return nullptr;
         xcb_screen_next(&screens);
-    return screens.rem ? screens.data : nullptr;
+    }
+    return screens.rem && x11::inSetup(setup, screens.data, sizeof *screens.data) ? screens.data
+                                                                                  : nullptr;
 }
+
+namespace {
 
 // The picture is put up as it is on a 24-bit true-colour screen, the kind the
 // toolkit draws on too; anything else is left to the toolkit.
 bool drawsAsTheToolkitDoes(const xcb_setup_t *setup, const xcb_screen_t &screen) {
-    const xcb_visualtype_t *visual = rootVisual(screen);
+    const xcb_visualtype_t *visual = rootVisual(setup, screen);
     return visual && screen.root_depth == 24 && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
            visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
            visual->blue_mask == 0xff && bitsPerPixel(setup, 24) == 32;
@@ -216,18 +230,30 @@ xcb_get_property_cookie_t askForResources(xcb_connection_t *c, xcb_window_t root
 }
 
 // The whole-number scale the resources give the toolkit's windows: Xft.dpi
-// 192 or 288 (a scaled desktop session) is 2 or 3, none or 96 is 1; any other
-// value is 0, a scale the launcher leaves to the toolkit.
-int resourcesScale(xcb_connection_t *c, xcb_get_property_cookie_t asked) {
-    const x11::Reply<xcb_get_property_reply_t> resources(xcb_get_property_reply(c, asked, nullptr));
-    if (!resources)
+// 192 or 288 (a scaled desktop session) is 2 or 3, none or up to 96 is 1; any
+// other value is 0, a scale the launcher leaves to the toolkit. *dpi is the
+// Xft.dpi read, 0 for none.
+int resourcesScale(xcb_connection_t *c, xcb_window_t root, xcb_get_property_cookie_t asked,
+                   int *dpi) {
+    // The whole of the property, as the toolkit reads it: what the first
+    // answer leaves (bytes_after), asked for again from where it ended.
+    std::string resources;
+    for (;;) {
+        const x11::Reply<xcb_get_property_reply_t> part(xcb_get_property_reply(c, asked, nullptr));
+        if (!part || part->format != 8 || part->type != XCB_ATOM_STRING)
+            break;
+        resources.append(static_cast<const char *>(xcb_get_property_value(part.get())),
+                         static_cast<std::size_t>(xcb_get_property_value_length(part.get())));
+        if (part->bytes_after == 0 || resources.size() % 4 != 0)
+            break;
+        asked = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
+                                 static_cast<uint32_t>(resources.size() / 4), 1 << 16);
+    }
+    *dpi = scale::xftDpi(resources);
+    // The toolkit scales by no less than 1.
+    if (*dpi <= 96)
         return 1;
-    const int dpi = xftDpi(
-        std::string_view(static_cast<const char *>(xcb_get_property_value(resources.get())),
-                         static_cast<std::size_t>(xcb_get_property_value_length(resources.get()))));
-    if (dpi <= 0)
-        return 1;
-    return dpi % 96 == 0 && dpi / 96 <= 3 ? dpi / 96 : 0;
+    return *dpi % 96 == 0 && *dpi / 96 <= 3 ? *dpi / 96 : 0;
 }
 
 // Names, class, type, hints and owner: what window managers and desktops read.
@@ -268,42 +294,14 @@ void writeProperties(xcb_connection_t *c, xcb_window_t w, const Atoms &atoms, ce
 
 } // namespace
 
-int xftDpi(std::string_view resources) {
-    constexpr std::string_view key = "Xft.dpi:\t";
-    int dpi = 0;
-    for (std::size_t at = 0; at < resources.size();) {
-        std::size_t end = resources.find('\n', at);
-        if (end == std::string_view::npos)
-            end = resources.size();
-        std::string_view line = resources.substr(at, end - at);
-        at = end + 1;
-        if (!line.starts_with(key))
-            continue;
-        line.remove_prefix(key.size());
-        // A whole number with blanks around it at most, as the toolkit takes it.
-        const auto blank = [](char ch) {
-            return ch == ' ' || ch == '\t' || ch == '\r';
-        };
-        while (!line.empty() && blank(line.front()))
-            line.remove_prefix(1);
-        while (!line.empty() && blank(line.back()))
-            line.remove_suffix(1);
-        int value = 0;
-        const char *first = line.data() + (line.starts_with('+') ? 1 : 0);
-        const auto [rest, error] = std::from_chars(first, line.data() + line.size(), value);
-        if (error == std::errc() && rest == line.data() + line.size() && first != rest)
-            dpi = value;
-    }
-    return dpi;
-}
-
 bool earlySplashWanted() {
     // A Wayland session is no matter: the toolkit goes to the same X server
     // (its XWayland) wherever it is told xcb or is told nothing.
     return isSet("DISPLAY") && platformIsXcb() && wholeScale() != 0;
 }
 
-EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash) {
+EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlySplash> &splash,
+                                       int *dpi) {
     int screenNumber = 0;
     xcb_connection_t *c = x11::connectQuietly(&screenNumber);
     if (const int error = xcb_connection_has_error(c)) {
@@ -331,8 +329,15 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     x11::PendingAtoms<AtomCount> pendingAtoms(c, kAtomNames);
     const xcb_get_property_cookie_t resources = askForResources(c, screen->root);
     const MonitorArea monitor = monitors.primary(*screen);
+    if (monitors.malformed())
+        return Outcome::Malformed;
     // The toolkit multiplies its own scale by the resources' (Xft.dpi).
-    const int scale = named * resourcesScale(c, resources);
+    int read = 0;
+    const int scale = named * resourcesScale(c, screen->root, resources, &read);
+    if (dpi)
+        *dpi = read;
+    if (scale::dpiProblem(read))
+        return Outcome::UnusableDpi;
     if (scale == 0 || scale > 3)
         return Outcome::NotSuitable; // the picture goes with `made`, never seen
     if (scale != named) {            // a scaled session: the picture again, in larger blocks

@@ -5,6 +5,8 @@
 #include <string_view>
 
 struct xcb_connection_t;
+struct xcb_setup_t;
+struct xcb_screen_t;
 
 // The splash window FrmIntro as the launcher shows it, before the toolkit is
 // loaded: a plain X11 window made with xcb, whose background is the splash
@@ -20,10 +22,9 @@ namespace launcher {
 // Xft.dpi makes the scale another.
 bool earlySplashWanted();
 
-// Xft.dpi in the X server's resource database (RESOURCE_MANAGER), read as the
-// toolkit reads it: lines that begin "Xft.dpi:" and a tab, whose rest is a
-// whole number; the last such line counts. 0 when none does.
-int xftDpi(std::string_view resources);
+// The screen the display name picks (DISPLAY=:0.1 is the second), or null
+// where the server has no such screen, or where its setup ends before it.
+const xcb_screen_t *screenAt(const xcb_setup_t *setup, int screenNumber);
 
 class EarlySplash {
 public:
@@ -31,13 +32,17 @@ public:
         Shown,
         NoServer,     // no X server answers at DISPLAY
         NoSuchScreen, // it answers, but has no screen of the number DISPLAY names
-        NotSuitable   // the server's screen or resources ask for the toolkit's splash
+        NotSuitable,  // the server's screen or resources ask for the toolkit's splash
+        Malformed,    // the server's monitor list claims more than its reply holds
+        UnusableDpi   // the resources' Xft.dpi makes a scale no display can use
     };
 
     // Connects to DISPLAY and shows the splash, centred on the primary monitor
     // at the toolkit's whole-number scale; *splash holds it when
     // the outcome is Shown. argv0 is the program's name, as the toolkit gets it.
-    static Outcome show(const char *argv0, std::unique_ptr<EarlySplash> &splash);
+    // *dpi, where given, gets the resources' Xft.dpi (0 for none).
+    static Outcome show(const char *argv0, std::unique_ptr<EarlySplash> &splash,
+                        int *dpi = nullptr);
 
     ~EarlySplash();
     EarlySplash(const EarlySplash &) = delete;

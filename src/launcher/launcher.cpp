@@ -5,6 +5,7 @@
 #include "identity/identity.h"
 #include "launcher/command_line.h"
 #include "launcher/platform.h"
+#include "launcher/scale_settings.h"
 #include "library_file.h"
 #include "process_setup.h"
 #include "start_up.h"
@@ -68,11 +69,16 @@ std::optional<std::string> showSplashOrFindDisplay(const char *name,
     if (!launcher::earlySplashWanted())
         return command_line::displayProblem();
     // The splash's own connection tells whether the X server answers.
-    switch (EarlySplash::show(name, splash)) {
+    int dpi = 0;
+    switch (EarlySplash::show(name, splash, &dpi)) {
+    case EarlySplash::Outcome::UnusableDpi:
+        return launcher::scale::dpiProblem(dpi);
     case EarlySplash::Outcome::NoServer:
         return command_line::noDisplayMessage(std::getenv("DISPLAY"));
     case EarlySplash::Outcome::NoSuchScreen:
         return command_line::noScreenMessage(std::getenv("DISPLAY"));
+    case EarlySplash::Outcome::Malformed:
+        return command_line::malformedMonitorsMessage(std::getenv("DISPLAY"));
     case EarlySplash::Outcome::Shown:
     case EarlySplash::Outcome::NotSuitable:
         break;
@@ -90,6 +96,11 @@ int main(int argc, char **argv) {
         return *status;
     openClosedStandardFiles();
     ignoreBrokenPipe();
+    // A scale no display can use would leave the toolkit with no window at all.
+    if (const std::optional<std::string> why = launcher::scale::environmentProblem())
+        return fail(*why);
+    if (const std::optional<std::string> warning = launcher::scale::environmentWarning())
+        terminal::writeLine(*warning);
 
     // X11 where an X server is named, also in a Wayland session; Wayland where
     // only a Wayland display is.

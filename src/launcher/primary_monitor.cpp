@@ -1,6 +1,7 @@
 #include "launcher/primary_monitor.h"
 
 #include "centre/centre.h"
+#include "x11/monitors.h"
 #include "x11/plumbing.h"
 
 #include <vector>
@@ -35,15 +36,23 @@ MonitorArea PendingMonitors::primary(const xcb_screen_t &screen) {
     if (!version || (version->major_version == 1 && version->minor_version < 5) || !monitors)
         return whole;
     std::vector<centre::Monitor> listed;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
-         xcb_randr_monitor_info_next(&it))
-        listed.push_back(
-            {it.data->x, it.data->y, it.data->width, it.data->height, it.data->primary != 0});
+    bool held = true;
+    for (const x11::MonitorRect &m :
+         x11::monitorsOf(monitors.get(), screen.width_in_pixels, screen.height_in_pixels, &held))
+        listed.push_back({m.x, m.y, m.width, m.height, m.primary});
+    m_malformed = !held;
     const int chosen = centre::chosenMonitor(listed);
     if (chosen < 0)
         return whole;
     const centre::Monitor &m = listed[static_cast<std::size_t>(chosen)];
     return {m.x, m.y, m.width, m.height};
+}
+
+bool monitorListMalformed(xcb_connection_t *c, const xcb_screen_t &screen) {
+    PendingMonitors::prefetch(c);
+    PendingMonitors monitors(c, screen.root);
+    monitors.primary(screen);
+    return monitors.malformed();
 }
 
 } // namespace launcher

@@ -14,13 +14,15 @@ the display it used).
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
-from Xlib import Xatom, display as xdisplay
+from Xlib import X, Xatom, display as xdisplay
 
 from harness import (Desktop, Failure, SPLASH_PATHS, SPLASH_SIZE, MAIN_CLIENT, check, main,
                      menu_bar_height, wait_for_main, wait_for_splash, wait_until)
+from x_proxy import XProxy
 
 NAME = "quorvane-guide"
 LIBRARY = os.path.join("lib", "quorvane-guide", "libquorvane-guide.so")
@@ -33,6 +35,7 @@ class Run:
     def __init__(self, desktop, app):
         self.d, self.app = desktop, app
         self.after_main = None  # called once the main window is up, before Ctrl+Q
+        self.cleanups = []  # called once the row is over, pass or fail
 
 
 def ends_working(run):
@@ -159,26 +162,112 @@ def empty_argv0(d, exe, env):
     return run
 
 
-def xft_dpi_twice(d, exe, env):
-    """The root's resources name Xft.dpi twice: 96, then 192. The toolkit takes the
-    last; the launcher must read them as it does, or the splash and the main window
-    come at different scales."""
-    d.root.change_property(d.x.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
-                           b"Xft.dpi:\t96\nXft.dpi:\t192\n")
-    d.x.sync()
-    run = Run(d, d.launch(exe, env=env))
-    splash = wait_for_splash(d, run.app, timeout=15)
-    g = d.geometry(splash)
-    run.splash_scale = (g.width / SPLASH_SIZE[0], g.height / SPLASH_SIZE[1])
+def on_the_screen(d, what, window, asked=False):
+    """The window's client area lies within the X screen (the frame may overhang);
+    asked: the place the program asks for in WM_NORMAL_HINTS, not where it is."""
+    g = d.geometry(window)
+    if asked:
+        hints = d.cardinals(window, "WM_NORMAL_HINTS")
+        check(hints and hints[0] & (1 | 4), f"the {what} asks for no position: {hints}")
+        signed = lambda v: v - (1 << 32) if v >= 1 << 31 else v
+        g.x, g.y = signed(hints[1]), signed(hints[2])
+    x, y, w, h = getattr(d, "within", (0, 0, d.width, d.height))
+    check(g.x >= x and g.y >= y and g.x + g.width <= x + w and g.y + g.height <= y + h,
+          f"the {what} is off the {w}x{h}+{x}+{y} it belongs on: {g}")
 
-    def same_scale(window):
-        w = d.geometry(window)
-        scale = w.width / MAIN_CLIENT[0]
-        check(run.splash_scale == (scale, scale),
-              f"splash at {run.splash_scale}, main window at {scale} (its client "
-              f"{w.width} wide, menu bar {menu_bar_height(d, window)})")
-    run.after_main = same_scale
+
+def both_on_the_screen(run, main_asked=False):
+    """The splash and then the main window come on the screen."""
+    d = run.d
+    on_the_screen(d, "splash", wait_for_splash(d, run.app, timeout=15))
+    before = run.after_main
+    def main_too(window):
+        if before:
+            before(window)
+        on_the_screen(d, "main window", window, main_asked)
+    run.after_main = main_too
     return run
+
+
+def monitors(primary, *others, main_asked=False, within=None):
+    """RandR monitors set so, geometries in xrandr's form: the first primary, in
+    place of the screen's own. main_asked: the main window is judged by the
+    place it asks for; within: x, y, width, height both windows must lie in
+    (the screen where not given)."""
+    def start(d, exe, env):
+        if within:
+            d.within = within
+        d.run("xrandr", "--setmonitor", "*m0", primary, "screen")
+        for n, geometry in enumerate(others, 1):
+            d.run("xrandr", "--setmonitor", f"m{n}", geometry, "none")
+        return both_on_the_screen(Run(d, d.launch(exe, env=env)), main_asked)
+    return start
+
+
+RANDR_GET_MONITORS = 42  # the request's minor opcode
+
+
+def monitor_count_lie(count):
+    """The program's X server, through a proxy, says count monitors in every
+    GetMonitors reply, the reply's length left as it is."""
+    def start(d, exe, env):
+        randr = d.x.query_extension("RANDR").major_opcode
+
+        def rewrite(major, minor, reply):
+            if major != randr or minor != RANDR_GET_MONITORS:
+                return reply
+            return reply[:12] + struct.pack("<I", count) + reply[16:]
+        proxy = XProxy(d.env["DISPLAY"], rewrite)
+        run = Run(d, d.launch(exe, env={**env, "DISPLAY": proxy.display}))
+        run.cleanups.append(proxy.close)
+        run.lied = lambda: proxy.rewritten > 0
+        return run
+    return start
+
+
+def set_resources(d, data):
+    """RESOURCE_MANAGER on the root, in pieces that each fit in one request."""
+    atom = d.x.intern_atom("RESOURCE_MANAGER")
+    step = 60000
+    d.root.change_property(atom, Xatom.STRING, 8, data[:step])
+    for at in range(step, len(data), step):
+        d.root.change_property(atom, Xatom.STRING, 8, data[at:at + step], mode=X.PropModeAppend)
+    d.x.sync()
+
+
+def resources(data):
+    def start(d, exe, env):
+        set_resources(d, data)
+        return Run(d, d.launch(exe, env=env))
+    return start
+
+
+def scale_factor(value):
+    def start(d, exe, env):
+        return Run(d, d.launch(exe, env={**env, "QT_SCALE_FACTOR": value}))
+    return start
+
+
+def xft_dpi(resources, factor=None):
+    """The root's resources set so before the start (and QT_SCALE_FACTOR to factor):
+    the splash and the main window must come at one scale, the toolkit's."""
+    def start(d, exe, env):
+        set_resources(d, resources)
+        extra = {"QT_SCALE_FACTOR": factor} if factor else {}
+        run = Run(d, d.launch(exe, env={**env, **extra}))
+        splash = wait_for_splash(d, run.app, timeout=15)
+        g = d.geometry(splash)
+        run.splash_scale = (g.width / SPLASH_SIZE[0], g.height / SPLASH_SIZE[1])
+
+        def same_scale(window):
+            w = d.geometry(window)
+            scale = w.width / MAIN_CLIENT[0]
+            check(run.splash_scale == (scale, scale),
+                  f"splash at {run.splash_scale}, main window at {scale} (its client "
+                  f"{w.width} wide, menu bar {menu_bar_height(d, window)})")
+        run.after_main = same_scale
+        return run
+    return start
 
 
 # -- the table ---------------------------------------------------------------------------
@@ -226,7 +315,36 @@ ROWS = [
      CLOSED.format(what="version")),
     ("--help, stdout closed", ["xcb"], {}, answer_into("--help", ">&-"),
      CLOSED.format(what="help")),
-    ("Xft.dpi named twice", ALL, {}, xft_dpi_twice, WORKS),
+    # The toolkit takes the last Xft.dpi, and reads the whole of the resources.
+    ("Xft.dpi named twice", ALL, {}, xft_dpi(b"Xft.dpi:\t96\nXft.dpi:\t192\n"), WORKS),
+    ("Xft.dpi past 256 KB of resources", ALL, {},
+     xft_dpi(b"!" * (300 * 1024) + b"\nXft.dpi:\t192\n"), WORKS),
+    # No monitor is taken beyond the screen. (openbox itself keeps a window on
+    # some monitor: the one off the screen has one beside it on the screen.)
+    ("Xft.dpi 192 and a vertical tab", ALL, {}, xft_dpi(b"Xft.dpi:\t192\v\n"), WORKS),
+    ("Xft.dpi a form feed and 192", ALL, {}, xft_dpi(b"Xft.dpi:\t\f192\n"), WORKS),
+    ("QT_SCALE_FACTOR 0x2: no number, scale 1", ALL, {}, xft_dpi(b"", factor="0x2"), WORKS),
+    *[(f"QT_SCALE_FACTOR {value}", ALL, {}, scale_factor(value),
+       rf'quorvane-guide: QT_SCALE_FACTOR "{re.escape(value)}" is no scale a display can use: '
+       r"it takes a number from 0\.005319 to 81\.51")
+      for value in ("0", "nan", "inf", "1e9", "1e-9", "-1")],
+    ("Xft.dpi 100000", ["xcb"], {}, resources(b"Xft.dpi:\t100000\n"),
+     r"quorvane-guide: Xft.dpi 100000 in the X server's resources is no scale a display can "
+     r"use: with QT_SCALE_FACTOR it must make a scale from 0\.005319 to 81\.51"),
+    ("primary RandR monitor off the screen", ALL, {},
+     monitors("1024/271x768/203+5000+5000", "1024/271x768/203+0+0"), WORKS),
+    # openbox itself moves a framed window to -40, -13 on such a monitor: the main
+    # window is judged by the place it asks for.
+    # The one monitor smaller than the screen: both windows on it, not centred on
+    # the whole screen.
+    ("one RandR monitor 1024x768 on a 2048x768 screen", ALL, {"width": 2048},
+     monitors("1024/271x768/203+0+0", within=(0, 0, 1024, 768)), WORKS),
+    ("RandR monitor 65535x65535", ALL, {},
+     monitors("65535/1000x65535/1000+0+0", main_asked=True), WORKS),
+    # The toolkit would walk a million monitors' worth of what lies past the reply.
+    ("GetMonitors claims 1,000,000 monitors", ALL, {}, monitor_count_lie(1_000_000),
+     r'quorvane-guide: the X server at ":\d+" sends a RandR monitor list that claims more '
+     r"monitors than its reply holds"),
 ]
 library_file = None  # the private library, from the command line
 
@@ -254,6 +372,7 @@ def row_outcome(exe, settings, start, outcome, env):
                 check(status == 1, f"exit status {status}, not 1:\n{output}")
                 check(re.fullmatch(outcome + r"\n", output),
                       f"standard error is not the one line {outcome!r}:\n{output!r}")
+                check(getattr(run, "lied", lambda: True)(), "the proxy changed no reply")
             left_on_screen = d.visible_windows(app)
             check(not left_on_screen, f"windows left on the screen: {left_on_screen}")
             try:
@@ -263,6 +382,8 @@ def row_outcome(exe, settings, start, outcome, env):
         finally:
             for c in getattr(run, "fillers", []):
                 c.close()
+            for cleanup in run.cleanups:
+                cleanup()
         print(f"  status {status}: {FORCED_PATH.sub('', app.output()).strip()!r}")
 
 
@@ -283,4 +404,6 @@ def tests():
 
 
 if __name__ == "__main__":
-    sys.exit(main(tests()))
+    # QUORVANE_ROWS, a pattern, runs only the rows whose names match it.
+    only = re.compile(os.environ.get("QUORVANE_ROWS", ""))
+    sys.exit(main([t for t in tests() if only.search(t.__name__)]))

@@ -1,7 +1,10 @@
 #include "launcher/early_splash.h"
+#include "launcher/scale_settings.h"
 
 #include <QTest>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -53,8 +56,13 @@ private slots:
         QTest::newRow("scale factor 1.5")
             << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=1.5"} << false;
         QTest::newRow("scale factor 4") << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=4"} << false;
+        // Read as the toolkit reads it: what is no number leaves the scale at 1.
         QTest::newRow("scale factor with a tail")
-            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2x"} << false;
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2x"} << true;
+        QTest::newRow("scale factor in hexadecimal")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=0x2"} << true;
+        QTest::newRow("scale factor 2 among blanks")
+            << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=\v2\xc2\xa0"} << true;
         QTest::newRow("scale factor 2 and screen factors")
             << QStringList{"DISPLAY=:5", "QT_SCALE_FACTOR=2", "QT_SCREEN_SCALE_FACTORS=2"} << false;
         QTest::newRow("screen scale factors")
@@ -93,15 +101,69 @@ private slots:
         QTest::newRow("a space for the tab") << QByteArray("Xft.dpi: 192\n") << 0;
         QTest::newRow("blanks around the number") << QByteArray("Xft.dpi:\t 120 \n") << 120;
         QTest::newRow("trailing text") << QByteArray("Xft.dpi:\t120dpi\n") << 0;
+        QTest::newRow("vertical tab after") << QByteArray("Xft.dpi:\t192\v\n") << 192;
+        QTest::newRow("form feed before") << QByteArray("Xft.dpi:\t\f192\n") << 192;
+        QTest::newRow("a fraction, rounded") << QByteArray("Xft.dpi:\t191.6\n") << 192;
+        QTest::newRow("hexadecimal") << QByteArray("Xft.dpi:\t0x60\n") << 0;
+        QTest::newRow("past an int: the lowest int")
+            << QByteArray("Xft.dpi:\t2147483648\n") << INT_MIN;
+        QTest::newRow("negative: taken, and the toolkit ignores it")
+            << QByteArray("Xft.dpi:\t192\nXft.dpi:\t-5\n") << -5;
         QTest::newRow("another resource's name")
             << QByteArray("*Xft.dpi:\t192\nXft.dpiX:\t192\n") << 0;
     }
     void xftDpi() {
         QFETCH(QByteArray, resources);
         QFETCH(int, dpi);
-        QCOMPARE(launcher::xftDpi(std::string_view(resources.constData(),
-                                                   static_cast<std::size_t>(resources.size()))),
+        QCOMPARE(launcher::scale::xftDpi(std::string_view(
+                     resources.constData(), static_cast<std::size_t>(resources.size()))),
                  dpi);
+    }
+
+    // QT_SCALE_FACTOR's text as the toolkit reads it (QString::toDouble).
+    void readReal_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::newRow("2") << QByteArray("2") << true << 2.0;
+        QTest::newRow("blanks") << QByteArray(" \t2\f ") << true << 2.0;
+        QTest::newRow("no-break space") << QByteArray("\xc2\xa0"
+                                                      "2")
+                                        << true << 2.0;
+        QTest::newRow("ideographic space") << QByteArray("\xe3\x80\x80"
+                                                         "2")
+                                           << true << 2.0;
+        QTest::newRow("zero-width space is no blank") << QByteArray("\xe2\x80\x8b"
+                                                                    "2")
+                                                      << false << 0.0;
+        QTest::newRow("fullwidth digit") << QByteArray("\xef\xbc\x92") << false << 0.0;
+        QTest::newRow("hexadecimal") << QByteArray("0x2") << false << 0.0;
+        QTest::newRow("sign") << QByteArray("+2") << true << 2.0;
+        QTest::newRow("two signs") << QByteArray("+-2") << false << 0.0;
+        QTest::newRow("point first") << QByteArray(".2e1") << true << 2.0;
+        QTest::newRow("point last") << QByteArray("2.") << true << 2.0;
+        QTest::newRow("exponent without digits") << QByteArray("2e") << false << 0.0;
+        QTest::newRow("comma") << QByteArray("2,0") << false << 0.0;
+        QTest::newRow("overflow") << QByteArray("1e999") << false << 0.0;
+        QTest::newRow("underflow") << QByteArray("1e-999") << false << 0.0;
+        QTest::newRow("tiny") << QByteArray("1e-9") << true << 1e-9;
+        QTest::newRow("infinity") << QByteArray("INF") << true << qInf();
+        QTest::newRow("infinity spelt out") << QByteArray("infinity") << false << 0.0;
+        QTest::newRow("empty") << QByteArray("") << false << 0.0;
+    }
+    void readReal() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        const std::optional<double> read = launcher::scale::readReal(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())), true);
+        QCOMPARE(read.has_value(), number);
+        if (number)
+            QCOMPARE(*read, value);
+    }
+    void nanIsANumber() {
+        const std::optional<double> read = launcher::scale::readReal("nAn", true);
+        QVERIFY(read && std::isnan(*read));
     }
 };
 
