@@ -39,6 +39,13 @@ SS_TYPEMASK = 0x1F
 SS_ICON = 0x03
 
 WINE = "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else "wine"
+# Debian's Wine has no preloader to keep the Windows address ranges free, and
+# its loader sits at 0x7d000000: with the heap's start randomised, the heap can
+# grow over 0x7ffe0000, where Wine maps the shared user data, and the process
+# ends at start ("failed to map the shared user data: c0000018", seen once in
+# a two-core run). Without randomisation the heap starts right after the
+# loader, as the preloader would leave it room to.
+FIXED_LAYOUT = ("setarch", "-R")
 SCREEN = (1024, 768)
 SPLASH = (188, 237)
 CLIENT = (402, 285)
@@ -60,7 +67,8 @@ class Wine:
         out_path = os.path.join(self.d.tmp, "wine-run.out")
         err_path = os.path.join(self.d.tmp, "wine-run.err")
         with open(out_path, "wb") as out, open(err_path, "wb") as err:
-            status = subprocess.run([WINE, *argv], env=self.env, stdin=subprocess.DEVNULL,
+            status = subprocess.run([*FIXED_LAYOUT, WINE, *argv], env=self.env,
+                                    stdin=subprocess.DEVNULL,
                                     stdout=out, stderr=err, timeout=timeout).returncode
         with open(out_path, "rb") as out, open(err_path, "rb") as err:
             return status, out.read().decode(), err.read().decode(errors="replace")
@@ -74,7 +82,8 @@ class Wine:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
     def start(self):
-        self.app = self.d.launch(WINE, args=[self.guide], env=self.env, name="guide")
+        self.app = self.d.launch(WINE, wrapper=FIXED_LAYOUT, args=[self.guide], env=self.env,
+                                 name="guide")
         return self.app
 
     def probe_lines(self, command):
