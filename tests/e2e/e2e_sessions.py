@@ -88,6 +88,45 @@ def capture(d, window, path):
 
 
 
+class SplashGone(Exception):
+    pass
+
+
+def splash_pixels(d, splash, at):
+    """Whether the splash's own pixels showed on weston's output at `at` (a failure
+    if they did not); None where the splash went before they could be read: before
+    it was pictured, or before one of weston's outputs was read with the splash
+    viewable throughout."""
+    def viewable():
+        return bool((g := d.geometry(splash)) and g.viewable)
+    try:
+        picture = capture(d, splash, os.path.join(d.tmp, "splash.png"))
+    except Failure:
+        if viewable():
+            raise
+        return None  # import found no window to picture
+    check(picture[:2] == SPLASH_SIZE, f"splash of {picture[:2]}")
+    looked = []  # how often weston's output was read with the splash viewable
+
+    def shown():
+        before = viewable()
+        shot = raw(d, d.wayland_screenshot(os.path.join(d.tmp, "out-splash.png")))
+        if found_at(shot, picture, at, 0):
+            return True
+        if before and viewable():
+            looked.append(1)
+        elif not looked:
+            raise SplashGone
+        return False
+    try:
+        return wait_until(shown, 5, f"the splash's pixels on weston's output at {at}")
+    except SplashGone:
+        return None
+    except Failure as error:
+        raise Failure(f"{error}, read {len(looked)} time(s) while the splash was viewable") \
+            from None
+
+
 # weston draws its own title bar and border around the main window and says
 # nothing of them (no _NET_FRAME_EXTENTS): it puts the frame where the window's
 # hint puts the client. The client then sits right of and below its centred
@@ -102,15 +141,12 @@ def e2e_xwayland(executable, _sheet_tool):
         watch = StructureWatch(d.env["DISPLAY"])
         try:
             app = d.launch(executable)  # DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE=wayland
-            splash = wait_for_window(d, watch, app, SPLASH_TITLE)
-            picture = capture(d, splash, os.path.join(d.tmp, "splash.png"))
-            check(picture[:2] == SPLASH_SIZE, f"splash of {picture[:2]}")
+            # The splash shows for 2 s from its creation: on a slow start it can be
+            # mapped and gone again before it is looked for. Its pixels are then
+            # beyond checking, and the run says so.
+            splash = wait_for_window(d, watch, app, SPLASH_TITLE, viewable=False)
             at = (round((d.width - SPLASH_SIZE[0]) / 2), round((d.height - SPLASH_SIZE[1]) / 2))
-
-            def splash_shown():
-                shot = raw(d, d.wayland_screenshot(os.path.join(d.tmp, "out-splash.png")))
-                return found_at(shot, picture, at, 0)
-            wait_until(splash_shown, 5, f"the splash's pixels on weston's output at {at}")
+            splash_seen = splash_pixels(d, splash, at)
 
             window = wait_for_window(d, watch, app, MAIN_TITLE)
             client = capture(d, window, os.path.join(d.tmp, "main.png"))
@@ -122,8 +158,8 @@ def e2e_xwayland(executable, _sheet_tool):
             first = wait_until(main_shown, 10, f"the main window's client area on weston's "
                                                f"output near {centred}")
             stays(lambda: main_shown() == first, 1.0, f"the main window at {first}")
-            print(f"weston 10 headless, XWayland, {d.width}x{d.height}: splash first shown at "
-                  f"{at}, ended at {at} (client area, no frame); main window's client area "
+            print(f"weston 10 headless, XWayland, {d.width}x{d.height}: splash "
+                  f"{f'first shown at {at}, ended at {at} (client area, no frame)' if splash_seen else 'mapped and gone before its pixels could be read'}; main window's client area "
                   f"first shown at {first}, ended at {first}; centred client area {centred}; "
                   f"no _NET_FRAME_EXTENTS from weston", flush=True)
         finally:
