@@ -158,8 +158,10 @@ def e2e_xwayland(executable, _sheet_tool):
             first = wait_until(main_shown, 10, f"the main window's client area on weston's "
                                                f"output near {centred}")
             stays(lambda: main_shown() == first, 1.0, f"the main window at {first}")
-            print(f"weston 10 headless, XWayland, {d.width}x{d.height}: splash "
-                  f"{f'first shown at {at}, ended at {at} (client area, no frame)' if splash_seen else 'mapped and gone before its pixels could be read'}; main window's client area "
+            splash_said = (f"first shown at {at}, ended at {at} (client area, no frame)"
+                           if splash_seen else "mapped and gone before its pixels could be read")
+            print(f"weston 10 headless, XWayland, {d.width}x{d.height}: splash {splash_said}; "
+                  f"main window's client area "
                   f"first shown at {first}, ended at {first}; centred client area {centred}; "
                   f"no _NET_FRAME_EXTENTS from weston", flush=True)
         finally:
@@ -227,38 +229,51 @@ def e2e_native_wayland(executable, sheet_tool):
         closed = shots[-1]
         opened = 500  # pixels of the drop-down area the open menu changes, at least
 
-        # weston nested in a loaded Xvfb now and then gives a window it has just
-        # mapped the keyboard a moment late (about one start in ten here): the
-        # input is sent again, at most twice more. A menu that opens and closes
-        # at once still fails the check that it stays open.
-        def opens(name, send):
-            for _ in range(3):
+        # The menu is waited for by its map: its popup showing on the accessibility
+        # bus, and then drawn on weston's output. weston nested in a loaded Xvfb now
+        # and then gives a window it has just mapped the keyboard a moment late
+        # (about one start in ten here), and the input is lost: a menu that has not
+        # mapped within the bound is asked for again, at most twice more. A menu
+        # that opens and closes at once still fails the check that it stays open.
+        popup = find(edit, lambda a: a.getRoleName() == "popup menu")
+
+        def opens(name, how, send):
+            for attempt in range(1, 4):
                 send()
                 try:
-                    return wait_until(lambda: differing(d, shot(name), closed) > opened, 1.5,
-                                      "the menu")
-                except Failure:
+                    wait_until(lambda: reader.showing(popup), 10,
+                               f"the Edit menu's popup to map after {how} (try {attempt} of 3)")
+                except Failure as error:
+                    lost = error
                     d.keys("Escape", "Escape", delay=100)
-            raise Failure(f"the Edit menu never opened ({name})")
-        opens("open", lambda: d.keys("alt+e", delay=100))
-        stays(lambda: differing(d, shot("open"), closed) > opened, 0.5,
+                    continue
+                return wait_until(lambda: differing(d, shot(name), closed) > opened, 10,
+                                  f"the mapped Edit menu drawn on weston's output ({name})")
+            raise Failure(f"the Edit menu never opened ({name}): {lost}")
+        opens("open", "Alt+E", lambda: d.keys("alt+e", delay=100))
+        stays(lambda: reader.showing(popup) and differing(d, shot("open"), closed) > opened, 0.5,
               "the Edit menu open, as Alt+E left it")
         # The first Escape closes the menu, the second leaves the menu bar.
         d.keys("Escape", "Escape", delay=100)
+        wait_until(lambda: not reader.showing(popup), 10,
+                   "the Edit menu's popup to unmap on Escape")
         wait_until(lambda: differing(d, shot("closed-again"), closed) == 0, 5,
                    "the Edit menu to close on Escape")
 
         click = (item[0] + ew // 2, item[1] + eh // 2)
         d.run("xdotool", "mousemove", str(click[0]), str(click[1]))
-        opens("open-by-mouse", lambda: d.run("xdotool", "mousemove", str(click[0]),
-                                             str(click[1]), "click", "1"))
-        stays(lambda: differing(d, shot("open-by-mouse"), closed) > opened, 0.5,
+        opens("open-by-mouse", "a click on Edit",
+              lambda: d.run("xdotool", "mousemove", str(click[0]), str(click[1]), "click", "1"))
+        stays(lambda: reader.showing(popup) and differing(d, shot("open-by-mouse"), closed) >
+              opened, 0.5,
               "the Edit menu open, as the click left it")
         # Beside it, on the page text, which a left button leaves alone: the
         # window keeps the focus.
         lx, ly, lw, lh = reader.extents(main_window.label)
         beside = (at[0] - px + lx + lw // 2, at[1] - py + ly + lh - 10)
         d.run("xdotool", "mousemove", str(beside[0]), str(beside[1]), "click", "1")
+        wait_until(lambda: not reader.showing(popup), 10,
+                   f"the Edit menu's popup to unmap on a click beside it, at {beside}")
         wait_until(lambda: differing(d, shot("closed-by-mouse"), closed) == 0, 5,
                    f"the Edit menu to close on a click beside it, at {beside}")
         d.keys("ctrl+q")
