@@ -156,6 +156,9 @@ class StructureWatch:
                 with self.lock:
                     self.events.append((now, "move", e.window.id, e.x, e.y))
             return
+        if e.type == X.ReparentNotify:
+            self._reparented(e.window, now)
+            return
         if e.type not in (X.MapNotify, X.UnmapNotify, X.ConfigureNotify):
             return
         # A root child's events come twice, once through the root and once as its
@@ -167,6 +170,27 @@ class StructureWatch:
             self.events.append((now, kind, e.window.id, *place))
             if name is not None:
                 self.names[e.window.id] = name
+
+    def _reparented(self, window, now):
+        """A window taken into a frame (the root tells of it, whenever it comes):
+        from now on its map reaches the watcher only through the window's own
+        StructureNotify, selected when it was created, and so perhaps after the
+        map, where this thread lagged behind. Its selection is made sure of, then
+        its map state read: a window mapped by now with no map seen counts as
+        mapped here."""
+        window.change_attributes(event_mask=X.StructureNotifyMask, onerror=xerror.CatchError())
+        try:
+            mapped = window.get_attributes().map_state != X.IsUnmapped
+        except xerror.XError:
+            return  # gone
+        with self.lock:
+            seen = any(k == "map" and w == window.id for _, k, w, _, _ in self.events)
+        if mapped and not seen:
+            name = self._name(window) if window.id not in self.names else None
+            with self.lock:
+                self.events.append((now, "map", window.id, None, None))
+                if name is not None:
+                    self.names[window.id] = name
 
     def _name(self, window):
         """(title, pid) of a window, read as it is mapped: a window that has gone by
