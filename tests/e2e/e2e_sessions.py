@@ -213,6 +213,25 @@ def e2e_native_wayland(executable, sheet_tool):
         at = found_at(screen, blank, (0, 0), max(d.width, d.height))
         check(at is not None, "the main window's map picture is nowhere on the screen")
         item = (at[0] - px + ex, at[1] - py + ey)
+        # The page text, which a left button leaves alone.
+        lx, ly, lw, lh = reader.extents(main_window.label)
+        beside = (at[0] - px + lx + lw // 2, at[1] - py + ly + lh - 10)
+
+        # Keys reach the window that is active, as the accessibility bus tells.
+        # weston activates a window it maps, but nested in a loaded X server now
+        # and then it leaves the keyboard with none (about one start in ten
+        # here): a click on the page text then gives it, as a person's would.
+        # The guide centres its main window, so a later start has its page text
+        # there too.
+        def make_active(frame):
+            def active():
+                return reader.has_state(frame, reader.atspi.STATE_ACTIVE)
+            if not active():
+                print("the main window was not active: clicked on its page text")
+                d.run("xdotool", "mousemove", str(beside[0]), str(beside[1]), "click", "1")
+                d.run("xdotool", "mousemove", str(d.width - 2), str(d.height - 2))
+            wait_until(active, 10, "the main window to be active, the keys' window")
+        make_active(main_window.frame)
         drop_down = d.geometry(weston)
         drop_down.x, drop_down.y, drop_down.width, drop_down.height = \
             item[0], item[1] + eh, 100, 30
@@ -230,26 +249,16 @@ def e2e_native_wayland(executable, sheet_tool):
         opened = 500  # pixels of the drop-down area the open menu changes, at least
 
         # The menu is waited for by its map: its popup showing on the accessibility
-        # bus, and then drawn on weston's output. weston nested in a loaded Xvfb now
-        # and then gives a window it has just mapped the keyboard a moment late
-        # (about one start in ten here), and the input is lost: a menu that has not
-        # mapped within the bound is asked for again, at most twice more. A menu
-        # that opens and closes at once still fails the check that it stays open.
+        # bus, and then drawn on weston's output. A menu that opens and closes at
+        # once fails the check that it stays open.
         popup = find(edit, lambda a: a.getRoleName() == "popup menu")
 
         def opens(name, how, send):
-            for attempt in range(1, 4):
-                send()
-                try:
-                    wait_until(lambda: reader.showing(popup), 10,
-                               f"the Edit menu's popup to map after {how} (try {attempt} of 3)")
-                except Failure as error:
-                    lost = error
-                    d.keys("Escape", "Escape", delay=100)
-                    continue
-                return wait_until(lambda: differing(d, shot(name), closed) > opened, 10,
-                                  f"the mapped Edit menu drawn on weston's output ({name})")
-            raise Failure(f"the Edit menu never opened ({name}): {lost}")
+            send()
+            wait_until(lambda: reader.showing(popup), 10,
+                       f"the Edit menu's popup to map after {how}")
+            wait_until(lambda: differing(d, shot(name), closed) > opened, 10,
+                       f"the mapped Edit menu drawn on weston's output ({name})")
         opens("open", "Alt+E", lambda: d.keys("alt+e", delay=100))
         stays(lambda: reader.showing(popup) and differing(d, shot("open"), closed) > opened, 0.5,
               "the Edit menu open, as Alt+E left it")
@@ -267,10 +276,7 @@ def e2e_native_wayland(executable, sheet_tool):
         stays(lambda: reader.showing(popup) and differing(d, shot("open-by-mouse"), closed) >
               opened, 0.5,
               "the Edit menu open, as the click left it")
-        # Beside it, on the page text, which a left button leaves alone: the
-        # window keeps the focus.
-        lx, ly, lw, lh = reader.extents(main_window.label)
-        beside = (at[0] - px + lx + lw // 2, at[1] - py + ly + lh - 10)
+        # Beside it, on the page text: the window keeps the focus.
         d.run("xdotool", "mousemove", str(beside[0]), str(beside[1]), "click", "1")
         wait_until(lambda: not reader.showing(popup), 10,
                    f"the Edit menu's popup to unmap on a click beside it, at {beside}")
@@ -287,6 +293,7 @@ def e2e_native_wayland(executable, sheet_tool):
         wait_until(lambda: reader.showing(main_window.frame), 20,
                    "the main window to show with WAYLAND_DISPLAY alone")
         d.focus(weston)
+        make_active(main_window.frame)
         d.keys("ctrl+q")
         status = app.wait_exit(10)
         check(status == 0, f"WAYLAND_DISPLAY alone: status {status} after Ctrl+Q:\n"
