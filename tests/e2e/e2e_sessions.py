@@ -223,14 +223,15 @@ def e2e_native_wayland(executable, sheet_tool):
         # here): a click on the page text then gives it, as a person's would.
         # The guide centres its main window, so a later start has its page text
         # there too.
+        def active(frame):
+            return reader.has_state(frame, reader.atspi.STATE_ACTIVE)
+
         def make_active(frame):
-            def active():
-                return reader.has_state(frame, reader.atspi.STATE_ACTIVE)
-            if not active():
+            if not active(frame):
                 print("the main window was not active: clicked on its page text")
                 d.run("xdotool", "mousemove", str(beside[0]), str(beside[1]), "click", "1")
                 d.run("xdotool", "mousemove", str(d.width - 2), str(d.height - 2))
-            wait_until(active, 10, "the main window to be active, the keys' window")
+            wait_until(lambda: active(frame), 10, "the main window to be active, the keys' window")
         make_active(main_window.frame)
         drop_down = d.geometry(weston)
         drop_down.x, drop_down.y, drop_down.width, drop_down.height = \
@@ -249,16 +250,28 @@ def e2e_native_wayland(executable, sheet_tool):
         opened = 500  # pixels of the drop-down area the open menu changes, at least
 
         # The menu is waited for by its map: its popup showing on the accessibility
-        # bus, and then drawn on weston's output. A menu that opens and closes at
-        # once fails the check that it stays open.
+        # bus, and then drawn on weston's output. weston nested in a loaded Xvfb now
+        # and then loses a key sent to a window it has just activated (about one
+        # run in fifty here): a menu that has not mapped within the bound is asked
+        # for again, at most twice more. A menu that opens and closes at once still
+        # fails the check that it stays open.
         popup = find(edit, lambda a: a.getRoleName() == "popup menu")
 
         def opens(name, how, send):
-            send()
-            wait_until(lambda: reader.showing(popup), 10,
-                       f"the Edit menu's popup to map after {how}")
-            wait_until(lambda: differing(d, shot(name), closed) > opened, 10,
-                       f"the mapped Edit menu drawn on weston's output ({name})")
+            for attempt in range(1, 4):
+                send()
+                try:
+                    wait_until(lambda: reader.showing(popup), 10,
+                               f"the Edit menu's popup to map after {how} (try {attempt} of 3, "
+                               f"the main window {'' if active(main_window.frame) else 'not '}"
+                               f"active)")
+                except Failure as error:
+                    lost = error
+                    d.keys("Escape", "Escape", delay=100)
+                    continue
+                return wait_until(lambda: differing(d, shot(name), closed) > opened, 10,
+                                  f"the mapped Edit menu drawn on weston's output ({name})")
+            raise Failure(f"the Edit menu never opened ({name}): {lost}")
         opens("open", "Alt+E", lambda: d.keys("alt+e", delay=100))
         stays(lambda: reader.showing(popup) and differing(d, shot("open"), closed) > opened, 0.5,
               "the Edit menu open, as Alt+E left it")
