@@ -1,5 +1,6 @@
 // The guide's private library: everything that needs the toolkit. The launcher
 // loads it once the splash is on the screen and calls its one entry point.
+#include "bus_thread.h"
 #include "describe.h"
 #include "frm_intro.h"
 #include "handover.h"
@@ -82,6 +83,8 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
                             "builds: install the guide again");
         return 1;
     }
+    // Before the toolkit's first use of the bus, so that its handler runs last.
+    app::letBusThreadFinishAtExit();
     keepFromStartingSessionBus();
     // The toolkit aborts where its platform cannot start: say why instead.
     if (const std::optional<std::string> problem = app::platformProblem()) {

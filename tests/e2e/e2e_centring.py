@@ -30,6 +30,7 @@ manager, "none" for a bare X session, "openbox-nocenter", "monitors",
 manager that is not installed skips its rows.
 """
 
+import os
 import select
 import shutil
 import sys
@@ -40,8 +41,9 @@ from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 
-from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, WINDOW_MANAGERS, Desktop, check,
-                     fail_if_dead, main, skip_row, wait_for_main, wait_for_splash, wait_until)
+from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, WINDOW_MANAGERS, Desktop, Failure,
+                     check, fail_if_dead, main, skip_row, wait_for_main, wait_for_splash,
+                     wait_until)
 
 SCREENS = [(1024, 768), (800, 600)]
 NOCENTER = {"openbox_center": False}
@@ -105,7 +107,9 @@ SETTLE = 10
 
 class StructureWatch:
     """Records, from a connection of its own, when top-level windows are mapped,
-    unmapped and moved: every window the root gets is watched from its creation."""
+    unmapped and moved: every window the root gets is watched from its creation.
+    Its thread reads the events as they come, so the record may lag behind what
+    the server has sent: every reader first catches up (see catch_up)."""
 
     def __init__(self, name):
         self.x = xdisplay.Display(name)
@@ -113,40 +117,53 @@ class StructureWatch:
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.x.sync()
         self.events = []  # (seconds, kind, window, x, y)
+        self.names = {}  # window: (title, pid) as they were when it was mapped
+        self.name_atoms = [self.x.intern_atom(p) for p in ("_NET_WM_NAME", "WM_NAME",
+                                                           "_NET_WM_PID")]
         self.lock = threading.Lock()
         self.done = False
-        self.catch_ups = []  # threading.Event each, set once the thread has caught up
+        # Catch-up requests, each answered by setting its threading.Event; the
+        # pipe wakes the thread from its wait on the connection.
+        self.requests = []
+        self.wake_read, self.wake_write = os.pipe()
         self.thread = threading.Thread(target=self._run, daemon=True)
         self.thread.start()
 
     def close(self):
         self.done = True
+        os.write(self.wake_write, b"x")
         self.thread.join(5)
         self.x.close()
+        os.close(self.wake_read)
+        os.close(self.wake_write)
 
-    def catch_up(self):
-        """Returns once every event the server sent before this call is recorded: the
-        thread makes a round trip on its own connection, then handles every queued
-        event."""
-        caught = threading.Event()
+    def catch_up(self, timeout=10):
+        """Returns once every event the server sent this connection before the call
+        is recorded: the watcher's thread makes a round trip on its connection (the
+        server sends the reply after every event it queued before), then handles
+        every event that came before the reply."""
+        done = threading.Event()
         with self.lock:
-            self.catch_ups.append(caught)
-        check(caught.wait(10), "the structure watch did not catch up with the server")
+            self.requests.append(done)
+        os.write(self.wake_write, b"x")
+        if not done.wait(timeout):
+            raise Failure(f"the structure watcher did not catch up within {timeout} s"
+                          f"{'' if self.thread.is_alive() else ': its thread has ended'}")
 
     def _run(self):
         while not self.done:
             try:
-                ready, _, _ = select.select([self.x.fileno()], [], [], 0.05)
+                ready, _, _ = select.select([self.x.fileno(), self.wake_read], [], [], 1)
+                if self.wake_read in ready:
+                    os.read(self.wake_read, 64)
                 with self.lock:
-                    waiting, self.catch_ups = self.catch_ups, []
-                if waiting:
+                    answering, self.requests = self.requests, []
+                if answering:
                     self.x.sync()
-                elif not ready and not self.x.pending_events():
-                    continue
                 while self.x.pending_events():
                     self._record(self.x.next_event(), time.monotonic())
-                for caught in waiting:
-                    caught.set()
+                for done in answering:
+                    done.set()
             except (xerror.ConnectionClosedError, OSError):
                 return
 
@@ -159,25 +176,77 @@ class StructureWatch:
                 with self.lock:
                     self.events.append((now, "move", e.window.id, e.x, e.y))
             return
+        if e.type == X.ReparentNotify:
+            self._reparented(e.window, now)
+            return
         if e.type not in (X.MapNotify, X.UnmapNotify, X.ConfigureNotify):
             return
         # A root child's events come twice, once through the root and once as its
         # own; only the earliest time and the changes of position count.
         kind = {X.MapNotify: "map", X.UnmapNotify: "unmap", X.ConfigureNotify: "move"}[e.type]
         place = (e.x, e.y) if e.type == X.ConfigureNotify else (None, None)
+        name = self._name(e.window) if kind == "map" and e.window.id not in self.names else None
         with self.lock:
             self.events.append((now, kind, e.window.id, *place))
+            if name is not None:
+                self.names[e.window.id] = name
+
+    def _reparented(self, window, now):
+        """A window taken into a frame (the root tells of it, whenever it comes):
+        from now on its map reaches the watcher only through the window's own
+        StructureNotify, selected when it was created, and so perhaps after the
+        map, where this thread lagged behind. Its selection is made sure of, then
+        its map state read: a window mapped by now with no map seen counts as
+        mapped here."""
+        window.change_attributes(event_mask=X.StructureNotifyMask, onerror=xerror.CatchError())
+        try:
+            mapped = window.get_attributes().map_state != X.IsUnmapped
+        except xerror.XError:
+            return  # gone
+        with self.lock:
+            seen = any(k == "map" and w == window.id for _, k, w, _, _ in self.events)
+        if mapped and not seen:
+            name = self._name(window) if window.id not in self.names else None
+            with self.lock:
+                self.events.append((now, "map", window.id, None, None))
+                if name is not None:
+                    self.names[window.id] = name
+
+    def _name(self, window):
+        """(title, pid) of a window, read as it is mapped: a window that has gone by
+        the time it is looked for is still known by them."""
+        values = []
+        for atom in self.name_atoms:
+            try:
+                values.append(window.get_full_property(atom, X.AnyPropertyType))
+            except xerror.XError:
+                return None  # gone already
+        names = [bytes(r.value).decode(errors="replace") for r in values[:2]
+                 if r is not None and r.format == 8]
+        pid = values[2]
+        return (names[0] if names else None,
+                pid.value[0] if pid is not None and pid.format == 32 and len(pid.value) else None)
+
+    def recorded(self, *windows):
+        """Every event so far, or those of the windows given, once caught up."""
+        self.catch_up()
+        with self.lock:
+            return [e for e in self.events if not windows or e[2] in windows]
 
     def of(self, window, kind):
         """(index in arrival order, seconds, x, y) of each event of a kind."""
-        with self.lock:
-            return [(i, t, x, y) for i, (t, k, w, x, y) in enumerate(self.events)
-                    if w == window and k == kind]
+        return [(i, t, x, y) for i, (t, k, w, x, y) in enumerate(self.recorded())
+                if w == window and k == kind]
 
     def mapped(self):
         """Windows mapped at least once, in the order they were first mapped."""
+        return list(dict.fromkeys(w for _, k, w, _, _ in self.recorded() if k == "map"))
+
+    def name(self, window):
+        """(title, pid) the window had when it was mapped, or None."""
+        self.catch_up()
         with self.lock:
-            return list(dict.fromkeys(w for _, k, w, _, _ in self.events if k == "map"))
+            return self.names.get(window)
 
     def first(self, window, kind):
         found = self.of(window, kind)
@@ -243,16 +312,18 @@ def position_hint(d, window):
     return signed(hints[1]), signed(hints[2])
 
 
-def wait_for_window(d, watch, app, title):
-    """A window of the program with that title, mapped and viewable, found without a
-    window manager's client list."""
+def wait_for_window(d, watch, app, title, viewable=True):
+    """A window of the program with that title, found without a window manager's
+    client list: mapped and viewable now, or with viewable=False mapped at some time,
+    even if it has gone since (a splash on a slow start)."""
     def found():
         for w in watch.mapped():
-            g = d.geometry(w)
-            if g and g.viewable and d.title(w) == title and d.window_pid(w) == app.pid:
+            ours = (title, app.pid) in (watch.name(w), (d.title(w), d.window_pid(w)))
+            if ours and (not viewable or ((g := d.geometry(w)) and g.viewable)):
                 return w
         return fail_if_dead(app)
-    return wait_until(found, 30, f"a viewable window titled {title!r}")
+    return wait_until(found, 30, f"a{' viewable' if viewable else ''} window titled "
+                                 f"{title!r}{'' if viewable else ', mapped at some time'}")
 
 
 def kill_wm_once_main_is_framed(d, app):
@@ -352,7 +423,7 @@ def run_screen(executable, wm, scale, early, options, screen):
             check(splash_first == splash_outer[:2],
                   f"{where}: the splash was first mapped at {splash_first}, not where it "
                   f"shows, {splash_outer[:2]}; frame {hex(splash_frame)}, splash {hex(splash)}, "
-                  f"events {[e for e in watch.events if e[2] in (splash, splash_frame)]}")
+                  f"events {watch.recorded(splash, splash_frame)}")
             # At a scale for each monitor the toolkit rewrites its splash's hints
             # after the screen change that placing it on the primary brings, and
             # gives them the position 0, 0: the first map above is what counts.

@@ -281,6 +281,14 @@ NO_SCREEN = r'quorvane-guide: the X display ":\d+\.{screen}" names a screen its 
             r"does not have"
 FULL = "quorvane-guide: cannot write the {what}: No space left on device"
 CLOSED = "quorvane-guide: cannot write the {what}: Bad file descriptor"
+# The toolkit's two ways of saying its X11 connection broke: its event loop's
+# own check, or Xlib's I/O error handler, whichever meets the broken connection
+# first (the handler's line, then Xlib's own two, each ending in \r\n).
+TOOLKIT_CONNECTION_BROKE = (
+    r"(?:The X11 connection broke \(error \d\)\. Did the X11 server die\?"
+    r"|The X11 connection broke: I/O error \(code \d\)\n"
+    r"XIO:  fatal IO error \d+ \([^)\n]*\) on X server \"[^\"\n]*\"\r\n"
+    r"      after \d+ requests \(\d+ known processed\) with \d+ events remaining\.\r)")
 ROWS = [
     ("stdout and stderr closed, XDG_RUNTIME_DIR unset", ALL, {}, closed_output, WORKS),
     ("library cut to 1000 bytes", ["xcb"], {}, cut_library(1000), CUT),
@@ -303,8 +311,7 @@ ROWS = [
     ("xkill on the splash", ["xcb"], {}, killed_splash,
      r"quorvane-guide: the splash window's X11 connection broke: the X server closed it or "
      r"is gone"),
-    ("xkill on the splash", ["toolkit"], {}, killed_splash,
-     r"The X11 connection broke \(error \d\)\. Did the X11 server die\?"),
+    ("xkill on the splash", ["toolkit"], {}, killed_splash, TOOLKIT_CONNECTION_BROKE),
     ("DBUS_SESSION_BUS_ADDRESS empty, no bus", ALL, {"dbus": None}, empty_bus_address, WORKS),
     ("empty argv[0]", ALL, {}, empty_argv0, WORKS),
     ("--version into /dev/full", ["xcb"], {}, answer_into("--version", ">/dev/full"),
@@ -371,7 +378,7 @@ def row_outcome(exe, settings, start, outcome, env):
                 output = FORCED_PATH.sub("", app.output())
                 check(status == 1, f"exit status {status}, not 1:\n{output}")
                 check(re.fullmatch(outcome + r"\n", output),
-                      f"standard error is not the one line {outcome!r}:\n{output!r}")
+                      f"standard error is not {outcome!r}:\n{output!r}")
                 check(getattr(run, "lied", lambda: True)(), "the proxy changed no reply")
             left_on_screen = d.visible_windows(app)
             check(not left_on_screen, f"windows left on the screen: {left_on_screen}")

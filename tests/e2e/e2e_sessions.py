@@ -89,6 +89,45 @@ def capture(d, window, path):
 
 
 
+class SplashGone(Exception):
+    pass
+
+
+def splash_pixels(d, splash, at):
+    """Whether the splash's own pixels showed on weston's output at `at` (a failure
+    if they did not); None where the splash went before they could be read: before
+    it was pictured, or before one of weston's outputs was read with the splash
+    viewable throughout."""
+    def viewable():
+        return bool((g := d.geometry(splash)) and g.viewable)
+    try:
+        picture = capture(d, splash, os.path.join(d.tmp, "splash.png"))
+    except Failure:
+        if viewable():
+            raise
+        return None  # import found no window to picture
+    check(picture[:2] == SPLASH_SIZE, f"splash of {picture[:2]}")
+    looked = []  # how often weston's output was read with the splash viewable
+
+    def shown():
+        before = viewable()
+        shot = raw(d, d.wayland_screenshot(os.path.join(d.tmp, "out-splash.png")))
+        if found_at(shot, picture, at, 0):
+            return True
+        if before and viewable():
+            looked.append(1)
+        elif not looked:
+            raise SplashGone
+        return False
+    try:
+        return wait_until(shown, 5, f"the splash's pixels on weston's output at {at}")
+    except SplashGone:
+        return None
+    except Failure as error:
+        raise Failure(f"{error}, read {len(looked)} time(s) while the splash was viewable") \
+            from None
+
+
 # weston draws its own title bar and border around the main window and says
 # nothing of them (no _NET_FRAME_EXTENTS): it puts the frame where the window's
 # hint puts the client. The client then sits right of and below its centred
@@ -103,15 +142,12 @@ def e2e_xwayland(executable, _sheet_tool):
         watch = StructureWatch(d.env["DISPLAY"])
         try:
             app = d.launch(executable)  # DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE=wayland
-            splash = wait_for_window(d, watch, app, SPLASH_TITLE)
-            picture = capture(d, splash, os.path.join(d.tmp, "splash.png"))
-            check(picture[:2] == SPLASH_SIZE, f"splash of {picture[:2]}")
+            # The splash shows for 2 s from its creation: on a slow start it can be
+            # mapped and gone again before it is looked for. Its pixels are then
+            # beyond checking, and the run says so.
+            splash = wait_for_window(d, watch, app, SPLASH_TITLE, viewable=False)
             at = (round((d.width - SPLASH_SIZE[0]) / 2), round((d.height - SPLASH_SIZE[1]) / 2))
-
-            def splash_shown():
-                shot = raw(d, d.wayland_screenshot(os.path.join(d.tmp, "out-splash.png")))
-                return found_at(shot, picture, at, 0)
-            wait_until(splash_shown, 5, f"the splash's pixels on weston's output at {at}")
+            splash_seen = splash_pixels(d, splash, at)
 
             window = wait_for_window(d, watch, app, MAIN_TITLE)
             client = capture(d, window, os.path.join(d.tmp, "main.png"))
@@ -123,8 +159,10 @@ def e2e_xwayland(executable, _sheet_tool):
             first = wait_until(main_shown, 10, f"the main window's client area on weston's "
                                                f"output near {centred}")
             stays(lambda: main_shown() == first, 1.0, f"the main window at {first}")
-            print(f"weston 10 headless, XWayland, {d.width}x{d.height}: splash first shown at "
-                  f"{at}, ended at {at} (client area, no frame); main window's client area "
+            splash_said = (f"first shown at {at}, ended at {at} (client area, no frame)"
+                           if splash_seen else "mapped and gone before its pixels could be read")
+            print(f"weston 10 headless, XWayland, {d.width}x{d.height}: splash {splash_said}; "
+                  f"main window's client area "
                   f"first shown at {first}, ended at {first}; centred client area {centred}; "
                   f"no _NET_FRAME_EXTENTS from weston", flush=True)
         finally:
@@ -175,6 +213,26 @@ def e2e_native_wayland(executable, sheet_tool):
         at = found_at(screen, blank, (0, 0), max(d.width, d.height))
         check(at is not None, "the main window's map picture is nowhere on the screen")
         item = (at[0] - px + ex, at[1] - py + ey)
+        # The page text, which a left button leaves alone.
+        lx, ly, lw, lh = reader.extents(main_window.label)
+        beside = (at[0] - px + lx + lw // 2, at[1] - py + ly + lh - 10)
+
+        # Keys reach the window that is active, as the accessibility bus tells.
+        # weston activates a window it maps, but nested in a loaded X server now
+        # and then it leaves the keyboard with none (about one start in ten
+        # here): a click on the page text then gives it, as a person's would.
+        # The guide centres its main window, so a later start has its page text
+        # there too.
+        def active(frame):
+            return reader.has_state(frame, reader.atspi.STATE_ACTIVE)
+
+        def make_active(frame):
+            if not active(frame):
+                print("the main window was not active: clicked on its page text")
+                d.run("xdotool", "mousemove", str(beside[0]), str(beside[1]), "click", "1")
+                d.run("xdotool", "mousemove", str(d.width - 2), str(d.height - 2))
+            wait_until(lambda: active(frame), 10, "the main window to be active, the keys' window")
+        make_active(main_window.frame)
         drop_down = d.geometry(weston)
         drop_down.x, drop_down.y, drop_down.width, drop_down.height = \
             item[0], item[1] + eh, 100, 30
@@ -191,38 +249,50 @@ def e2e_native_wayland(executable, sheet_tool):
         closed = shots[-1]
         opened = 500  # pixels of the drop-down area the open menu changes, at least
 
-        # weston nested in a loaded Xvfb now and then gives a window it has just
-        # mapped the keyboard a moment late (about one start in ten here): the
-        # input is sent again, at most twice more. A menu that opens and closes
-        # at once still fails the check that it stays open.
-        def opens(name, send):
-            for _ in range(3):
+        # The menu is waited for by its map: its popup showing on the accessibility
+        # bus, and then drawn on weston's output. weston nested in a loaded Xvfb now
+        # and then loses a key sent to a window it has just activated (about one
+        # run in fifty here): a menu that has not mapped within the bound is asked
+        # for again, at most twice more. A menu that opens and closes at once still
+        # fails the check that it stays open.
+        popup = find(edit, lambda a: a.getRoleName() == "popup menu")
+
+        def opens(name, how, send):
+            for attempt in range(1, 4):
                 send()
                 try:
-                    return wait_until(lambda: differing(d, shot(name), closed) > opened, 1.5,
-                                      "the menu")
-                except Failure:
+                    wait_until(lambda: reader.showing(popup), 10,
+                               f"the Edit menu's popup to map after {how} (try {attempt} of 3, "
+                               f"the main window {'' if active(main_window.frame) else 'not '}"
+                               f"active)")
+                except Failure as error:
+                    lost = error
                     d.keys("Escape", "Escape", delay=100)
-            raise Failure(f"the Edit menu never opened ({name})")
-        opens("open", lambda: d.keys("alt+e", delay=100))
-        stays(lambda: differing(d, shot("open"), closed) > opened, 0.5,
+                    continue
+                return wait_until(lambda: differing(d, shot(name), closed) > opened, 10,
+                                  f"the mapped Edit menu drawn on weston's output ({name})")
+            raise Failure(f"the Edit menu never opened ({name}): {lost}")
+        opens("open", "Alt+E", lambda: d.keys("alt+e", delay=100))
+        stays(lambda: reader.showing(popup) and differing(d, shot("open"), closed) > opened, 0.5,
               "the Edit menu open, as Alt+E left it")
         # The first Escape closes the menu, the second leaves the menu bar.
         d.keys("Escape", "Escape", delay=100)
+        wait_until(lambda: not reader.showing(popup), 10,
+                   "the Edit menu's popup to unmap on Escape")
         wait_until(lambda: differing(d, shot("closed-again"), closed) == 0, 5,
                    "the Edit menu to close on Escape")
 
         click = (item[0] + ew // 2, item[1] + eh // 2)
         d.run("xdotool", "mousemove", str(click[0]), str(click[1]))
-        opens("open-by-mouse", lambda: d.run("xdotool", "mousemove", str(click[0]),
-                                             str(click[1]), "click", "1"))
-        stays(lambda: differing(d, shot("open-by-mouse"), closed) > opened, 0.5,
+        opens("open-by-mouse", "a click on Edit",
+              lambda: d.run("xdotool", "mousemove", str(click[0]), str(click[1]), "click", "1"))
+        stays(lambda: reader.showing(popup) and differing(d, shot("open-by-mouse"), closed) >
+              opened, 0.5,
               "the Edit menu open, as the click left it")
-        # Beside it, on the page text, which a left button leaves alone: the
-        # window keeps the focus.
-        lx, ly, lw, lh = reader.extents(main_window.label)
-        beside = (at[0] - px + lx + lw // 2, at[1] - py + ly + lh - 10)
+        # Beside it, on the page text: the window keeps the focus.
         d.run("xdotool", "mousemove", str(beside[0]), str(beside[1]), "click", "1")
+        wait_until(lambda: not reader.showing(popup), 10,
+                   f"the Edit menu's popup to unmap on a click beside it, at {beside}")
         wait_until(lambda: differing(d, shot("closed-by-mouse"), closed) == 0, 5,
                    f"the Edit menu to close on a click beside it, at {beside}")
         d.keys("ctrl+q")
@@ -236,6 +306,7 @@ def e2e_native_wayland(executable, sheet_tool):
         wait_until(lambda: reader.showing(main_window.frame), 20,
                    "the main window to show with WAYLAND_DISPLAY alone")
         d.focus(weston)
+        make_active(main_window.frame)
         d.keys("ctrl+q")
         status = app.wait_exit(10)
         check(status == 0, f"WAYLAND_DISPLAY alone: status {status} after Ctrl+Q:\n"

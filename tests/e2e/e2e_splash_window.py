@@ -121,7 +121,8 @@ def splash_life_and_place(executable, path, env):
         watch = StructureWatch(d.env["DISPLAY"])
         try:
             app = d.launch(executable, env=env)
-            splash = wait_for_window(d, watch, app, SPLASH_TITLE)
+            # Its life is read from the record: seen once is enough, even if gone.
+            splash = wait_for_window(d, watch, app, SPLASH_TITLE, viewable=False)
             wait_for_window(d, watch, app, MAIN_TITLE)
             wait_until(lambda: watch.first(splash, "unmap"), 10, "the splash to leave the screen")
             mapped_at, mapped, _, _ = watch.first(splash, "map")
