@@ -144,6 +144,19 @@ def main_window(wine, timeout=30):
     return wait_until(lambda: wine.window("FrmMain"), timeout, "the main window")
 
 
+def shown_main_window(wine, tables):
+    """The main window once every control it shows at the start reads as visible:
+    just after the window appears, one enumeration can find a control hidden
+    and its own child shown, the two read at different moments."""
+    def shown():
+        main = wine.window("FrmMain")
+        visible = main and {c["id"] for c in main["children"] if c["visible"]}
+        return main if visible == {r["id"] for r in tables["controls"] if r["visible"]} \
+            else None
+    main_window(wine)
+    return wait_until(shown, 10, "the main window with its controls as first shown")
+
+
 def x_window(d, title):
     out = d.run("xdotool", "search", "--name", f"^{title}$", check_status=False)
     ids = [int(line) for line in out.split()]
@@ -254,7 +267,7 @@ def splash_group(d, wine, sheet_tool):
     check(lasted <= 3.0, f"the splash stayed {lasted:.2f} s after it was first seen")
     print(f"splash seen for {lasted:.2f} s, gone {since_start:.2f} s after the start")
 
-    main = main_window(wine)
+    main = shown_main_window(wine, tables)
     check(main["text"] == "Quorvane Strategy Guide", f"main title {main['text']!r}")
     style = main["style"]
     check(style & WS_CAPTION == WS_CAPTION and style & WS_SYSMENU, f"main style {style:#x}")
@@ -335,7 +348,7 @@ def dpi_group(d, wine, sheet_tool):
     check(image["rect"] == shown, f"Image1 at {image['rect']}, expected {shown}")
     check_picture_on_screen(d, sheet_tool, splash["rect"], "splash", scale=2)
 
-    main = main_window(wine)
+    main = shown_main_window(wine, tables)
     check(main["dpi"] == HIGH_DPI, f"the main window at {main['dpi']} dpi")
     check(main["client"][2:] == list(HIGH_DPI_CLIENT), f"client area {main['client']}")
     check(centred(main["rect"][:2], main["rect"][2:], SCREEN),
