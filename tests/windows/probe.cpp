@@ -2,7 +2,9 @@
 //
 //   probe windows   every top-level window of other processes: class, title,
 //                   styles, window and client rectangles (screen coordinates),
-//                   visibility, and every child window the same way
+//                   visibility, the window's DPI, and every child window the
+//                   same way; the probe is per-monitor DPI aware, so that it
+//                   reads physical pixels as the guide lays them out
 //   probe menus     the main window's menu bar, read inside the guide's process
 //                   through the hook library probe_hook.dll
 //   probe table     the control, menu, page and cheat tables the guide is built
@@ -61,6 +63,7 @@ std::string describe(HWND hwnd) {
            ", \"text\": " + probe::quoted(windowText(hwnd)) +
            ", \"style\": " + std::to_string(style) + ", \"exstyle\": " + std::to_string(exStyle) +
            ", \"rect\": " + rect(outer) + ", \"client\": " + rect(client) +
+           ", \"dpi\": " + std::to_string(GetDpiForWindow(hwnd)) +
            ", \"visible\": " + (IsWindowVisible(hwnd) ? "true" : "false") +
            ", \"enabled\": " + (IsWindowEnabled(hwnd) ? "true" : "false") +
            ", \"image\": " + (holdsImage(hwnd, style) ? "true" : "false") +
@@ -188,6 +191,7 @@ int table() {
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::wstring command = argc == 2 ? argv[1] : L"";
     int status = 2;
     if (command == L"windows") {

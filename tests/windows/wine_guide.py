@@ -11,8 +11,9 @@ pictures' own pixels (picture-sheet), and the exit status is Wine's.
 Usage: wine_guide.py GUIDE.EXE PROBE.EXE PICTURE_SHEET_TOOL PREFIX_DIR GROUP
 GROUP is splash (the splash and the main window as first shown), pages (every
 Goto page by key and by the right button, and where the right button opens
-nothing), cheats (every cheat, the warning once) or exit (Ctrl+Q, the Close
-button, a No to the warning)."""
+nothing), cheats (every cheat, the warning once), exit (Ctrl+Q, the Close
+button, a No to the warning) or dpi (the splash and the main window at 192 dpi:
+twips at that resolution, pictures twice their size in sharp 2x2 blocks)."""
 
 import json
 import os
@@ -49,13 +50,16 @@ FIXED_LAYOUT = ("setarch", "-R")
 SCREEN = (1024, 768)
 SPLASH = (188, 237)
 CLIENT = (402, 285)
+TWIPS_PER_INCH = 1440
+HIGH_DPI = 192
+HIGH_DPI_CLIENT = (804, 570)
 
 
 class Wine:
     """The guide and its probe under one Wine prefix on one desktop."""
 
-    def __init__(self, d, guide, probe, prefix):
-        self.d, self.guide, self.probe = d, guide, probe
+    def __init__(self, d, guide, probe, prefix, dpi=96):
+        self.d, self.guide, self.probe, self.dpi = d, guide, probe, dpi
         self.env = {**d.env, "WINEPREFIX": prefix, "WINEDEBUG": "err+all",
                     "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=d;mshtml=d"}
         self.prefix = prefix
@@ -78,6 +82,11 @@ class Wine:
             # The first start creates the prefix (a few seconds).
             status, _, err = self.run("wineboot", "-i", timeout=180)
             check(status == 0, f"wineboot -i failed: {err}")
+        if self.dpi != 96:
+            # The resolution Wine gives every monitor, read as each process starts.
+            status, _, err = self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                                      "LogPixels", "/t", "REG_DWORD", "/d", str(self.dpi), "/f")
+            check(status == 0, f"reg add LogPixels failed: {err}")
         subprocess.run(["wineserver", "-w"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
@@ -135,6 +144,19 @@ def main_window(wine, timeout=30):
     return wait_until(lambda: wine.window("FrmMain"), timeout, "the main window")
 
 
+def shown_main_window(wine, tables):
+    """The main window once every control it shows at the start reads as visible:
+    just after the window appears, one enumeration can find a control hidden
+    and its own child shown, the two read at different moments."""
+    def shown():
+        main = wine.window("FrmMain")
+        visible = main and {c["id"] for c in main["children"] if c["visible"]}
+        return main if visible == {r["id"] for r in tables["controls"] if r["visible"]} \
+            else None
+    main_window(wine)
+    return wait_until(shown, 10, "the main window with its controls as first shown")
+
+
 def x_window(d, title):
     out = d.run("xdotool", "search", "--name", f"^{title}$", check_status=False)
     ids = [int(line) for line in out.split()]
@@ -161,14 +183,21 @@ def differing_pixels(d, a, b):
     return int(float(result.stderr.split()[0]))
 
 
-def check_picture_on_screen(d, sheet_tool, rect, name, shown_height=None):
-    """The screen's pixels at rect equal the picture's own, 1:1."""
+def picture_size(d, sheet_tool, name):
+    path = os.path.join(pictures(d, sheet_tool), f"{name}.png")
+    out = d.run("identify", "-format", "%w %h", path)
+    return [int(n) for n in out.split()]
+
+
+def check_picture_on_screen(d, sheet_tool, rect, name, shown_height=None, scale=1):
+    """The screen's pixels at rect equal the picture's own, each one a scale x
+    scale block of the screen's (1:1 unless told)."""
     x, y, width, height = rect
     if shown_height is not None:
         height = shown_height
-    expected = os.path.join(d.tmp, f"expected-{name}.png")
-    d.run("convert", os.path.join(pictures(d, sheet_tool), f"{name}.png"), "-crop",
-          f"{width}x{height}+0+0", "+repage", expected)
+    expected = os.path.join(d.tmp, f"expected-{name}-{scale}.png")
+    d.run("convert", os.path.join(pictures(d, sheet_tool), f"{name}.png"), "-sample",
+          f"{100 * scale}%", "-crop", f"{width}x{height}+0+0", "+repage", expected)
     shot = os.path.join(d.tmp, f"shot-{name}-{time.monotonic_ns()}.png")
     d.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", shot)
     differing = differing_pixels(d, expected, shot)
@@ -238,7 +267,7 @@ def splash_group(d, wine, sheet_tool):
     check(lasted <= 3.0, f"the splash stayed {lasted:.2f} s after it was first seen")
     print(f"splash seen for {lasted:.2f} s, gone {since_start:.2f} s after the start")
 
-    main = main_window(wine)
+    main = shown_main_window(wine, tables)
     check(main["text"] == "Quorvane Strategy Guide", f"main title {main['text']!r}")
     style = main["style"]
     check(style & WS_CAPTION == WS_CAPTION and style & WS_SYSMENU, f"main style {style:#x}")
@@ -251,26 +280,7 @@ def splash_group(d, wine, sheet_tool):
     print("main window:", json.dumps({k: main[k] for k in ("class", "text", "rect", "client")}),
           f"style {style:#x} exstyle {main['exstyle']:#x}")
 
-    # Every control where the table puts it, with its caption.
-    client = main["client"]
-    for row in tables["controls"]:
-        c = child(main, row["id"])
-        check(c["visible"] == row["visible"], f"{row['control']} visible {c['visible']}")
-        left, top = [t // 15 for t in row["twips"][:2]]
-        if row["container"]:
-            outer = by_name(tables, row["container"])
-            left += outer["twips"][0] // 15
-            top += outer["twips"][1] // 15
-        check(c["rect"][:2] == [client[0] + left, client[1] + top],
-              f"{row['control']} at {c['rect'][:2]}, expected {[client[0] + left, client[1] + top]}")
-        if row["kind"] in (0, 3):
-            check(c["rect"][2:] == [t // 15 for t in row["twips"][2:]],
-                  f"{row['control']} size {c['rect'][2:]}")
-        if row["kind"] == 1:
-            if row["visible"]:
-                check_picture_on_screen(d, sheet_tool, c["rect"], row["picture"])
-        elif row["control"] != "lbltxt":
-            check(c["text"] == row["caption"], f"{row['control']} caption {c['text']!r}")
+    check_controls(d, sheet_tool, tables, main, 96)
     intro = next(p for p in tables["pages"] if p["page"] == "mnuIntro")
     check(child(main, by_name(tables, "lbltxt")["id"])["text"] == intro["text"],
           "the introduction text in lbltxt")
@@ -287,6 +297,65 @@ def splash_group(d, wine, sheet_tool):
     for item in items:
         print("menu:", json.dumps(item))
     d.screenshot(os.path.join(d.tmp, "main.png"))
+
+
+def check_controls(d, sheet_tool, tables, main, dpi):
+    """Every control where the table puts it at the window's resolution (each
+    twips figure to whole pixels, rounded down), with its caption; the visible
+    pictures on the screen, scaled by the whole number the resolution allows."""
+    def px(twips):
+        return twips * dpi // TWIPS_PER_INCH
+
+    scale = max(1, dpi // 96)
+    client = main["client"]
+    for row in tables["controls"]:
+        c = child(main, row["id"])
+        check(c["visible"] == row["visible"], f"{row['control']} visible {c['visible']}")
+        left, top = [px(t) for t in row["twips"][:2]]
+        if row["container"]:
+            outer = by_name(tables, row["container"])
+            left += px(outer["twips"][0])
+            top += px(outer["twips"][1])
+        check(c["rect"][:2] == [client[0] + left, client[1] + top],
+              f"{row['control']} at {c['rect'][:2]}, expected {[client[0] + left, client[1] + top]}")
+        if row["kind"] in (0, 3):
+            check(c["rect"][2:] == [px(t) for t in row["twips"][2:]],
+                  f"{row['control']} size {c['rect'][2:]}")
+        if row["kind"] == 1:
+            natural = picture_size(d, sheet_tool, row["picture"])
+            check(c["rect"][2:] == [scale * n for n in natural],
+                  f"{row['control']} size {c['rect'][2:]}, its picture {natural} x {scale}")
+            if row["visible"]:
+                check_picture_on_screen(d, sheet_tool, c["rect"], row["picture"], scale=scale)
+        elif row["control"] != "lbltxt":
+            check(c["text"] == row["caption"], f"{row['control']} caption {c['text']!r}")
+
+
+def dpi_group(d, wine, sheet_tool):
+    """One start at 192 dpi: the splash and the main window twice their size, the
+    menu bar and caption outside the client area at that resolution, every
+    control at its twips there, every picture pixel a 2x2 block on the screen."""
+    tables = table(wine)
+    wine.start()
+    splash = wait_until(lambda: wine.window("FrmIntro"), 60, "the splash window")
+    size = [2 * n for n in SPLASH]
+    check(splash["dpi"] == HIGH_DPI, f"the splash at {splash['dpi']} dpi")
+    check(splash["rect"][2:] == size and splash["client"] == splash["rect"],
+          f"splash rectangles {splash['rect']} / {splash['client']}, expected {size}")
+    check(centred(splash["rect"][:2], size, SCREEN), f"splash at {splash['rect'][:2]}")
+    image = splash["children"][0]
+    shown = splash["rect"][:2] + [2 * n for n in picture_size(d, sheet_tool, "splash")]
+    check(image["rect"] == shown, f"Image1 at {image['rect']}, expected {shown}")
+    check_picture_on_screen(d, sheet_tool, splash["rect"], "splash", scale=2)
+
+    main = shown_main_window(wine, tables)
+    check(main["dpi"] == HIGH_DPI, f"the main window at {main['dpi']} dpi")
+    check(main["client"][2:] == list(HIGH_DPI_CLIENT), f"client area {main['client']}")
+    check(centred(main["rect"][:2], main["rect"][2:], SCREEN),
+          f"main window's outer rectangle {main['rect']} is not centred")
+    print("main window at 192 dpi:",
+          json.dumps({k: main[k] for k in ("class", "text", "rect", "client", "dpi")}))
+    check_controls(d, sheet_tool, tables, main, HIGH_DPI)
 
 
 def goto_keys(page):
@@ -426,7 +495,7 @@ def exit_group(d, wine, sheet_tool):
 
 
 GROUPS = {"splash": splash_group, "pages": pages_group, "cheats": cheats_group,
-          "exit": exit_group}
+          "exit": exit_group, "dpi": dpi_group}
 
 
 def main():
@@ -435,7 +504,7 @@ def main():
     prefix = os.path.join(prefix_dir, group)
     try:
         with Desktop(dbus=False) as d:
-            wine = Wine(d, guide, probe, prefix)
+            wine = Wine(d, guide, probe, prefix, HIGH_DPI if group == "dpi" else 96)
             wine.prepare()
             try:
                 GROUPS[group](d, wine, sheet_tool)
