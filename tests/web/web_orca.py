@@ -4,7 +4,7 @@ browser headed on a test desktop (Xvfb, openbox, a session bus and at-spi's
 bus), a fresh profile, Orca with its default settings, keyboard only. On load
 Orca reads the page from the top; a page chosen from the Goto menu (Alt+E, O,
 then the item's letter) is spoken once, through the live region; say all
-(KP_Add) reads the new page from the top. What Orca said is printed.
+(KP_Add) reads the new page: its heading, its map, its text once. What Orca said is printed.
 
     web_orca.py SITE
 """
@@ -108,12 +108,13 @@ def web_orca(site):
                     said = orca.said(mark)
                     show("Say all (KP_Add)", said)
                     words = [u.words for u in said]
-                    # From the top: the menu bar, the region's heading, the map, the text.
-                    for wanted in (MENU_BAR, caption, "heading level 2", picture):
+                    # From where the menu left the caret: the region's heading,
+                    # the map, then the text, once.
+                    for wanted in (caption, "heading level 2", picture):
                         check(wanted in words, f"say all did not read {wanted!r}: {words}")
-                    at = {w: words.index(w) for w in (MENU_BAR, caption, picture)}
-                    text = next(i for i, w in enumerate(words) if first in w)
-                    check(at[MENU_BAR] < at[caption] < at[picture] < text,
+                    text = [i for i, w in enumerate(words) if first in w]
+                    check(len(text) == 1, f"say all read the text {len(text)} times: {words}")
+                    check(words.index(caption) < words.index(picture) < text[0],
                           f"say all read the page out of order: {words}")
                     orca.quiet(1.0)
     finally:
