@@ -276,6 +276,38 @@ class WebKit(_Selenium):
 
 # --- Firefox through Marionette ---------------------------------------------
 
+# A fresh profile that starts quietly: no first-run pages, no update or
+# telemetry traffic, nothing asked of any other host.
+FIREFOX_PREFS = {
+    "devtools.console.stdout.content": True,
+    "browser.dom.window.dump.enabled": True,
+    "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "browser.startup.page": 0,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "app.update.disabledForTesting": True,
+    "browser.aboutwelcome.enabled": False,
+    "extensions.autoDisableScopes": 0,
+    "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False,
+    "browser.safebrowsing.malware.enabled": False,
+    "browser.safebrowsing.phishing.enabled": False,
+    "dom.serviceWorkers.testing.enabled": False,
+    "remote.prefs.recommended": True,
+    "messaging-system.rsexperimentloader.enabled": False,
+    "app.normandy.enabled": False,
+    "app.shield.optoutstudies.enabled": False,
+    "browser.newtabpage.enabled": False,
+}
+
+
+def write_firefox_prefs(profile, **more):
+    with open(os.path.join(profile, "user.js"), "w") as out:
+        for name, value in {**FIREFOX_PREFS, **more}.items():
+            out.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+
+
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
 
 
@@ -289,33 +321,8 @@ class Firefox(Session):
         self.dpr = dpr
         self.profile = tempfile.mkdtemp(prefix="quorvane-web-firefox-")
         port = free_port()
-        prefs = {
-            "marionette.port": port,
-            "layout.css.devPixelsPerPx": str(float(dpr)),
-            "devtools.console.stdout.content": True,
-            "browser.dom.window.dump.enabled": True,
-            "browser.shell.checkDefaultBrowser": False,
-            "browser.startup.homepage_override.mstone": "ignore",
-            "browser.startup.page": 0,
-            "datareporting.policy.dataSubmissionEnabled": False,
-            "toolkit.telemetry.reportingpolicy.firstRun": False,
-            "app.update.disabledForTesting": True,
-            "browser.aboutwelcome.enabled": False,
-            "extensions.autoDisableScopes": 0,
-            "network.captive-portal-service.enabled": False,
-            "network.connectivity-service.enabled": False,
-            "browser.safebrowsing.malware.enabled": False,
-            "browser.safebrowsing.phishing.enabled": False,
-            "dom.serviceWorkers.testing.enabled": False,
-            "remote.prefs.recommended": True,
-            "messaging-system.rsexperimentloader.enabled": False,
-            "app.normandy.enabled": False,
-            "app.shield.optoutstudies.enabled": False,
-            "browser.newtabpage.enabled": False,
-        }
-        with open(os.path.join(self.profile, "user.js"), "w") as out:
-            for name, value in prefs.items():
-                out.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        write_firefox_prefs(self.profile, **{"marionette.port": port,
+                                             "layout.css.devPixelsPerPx": str(float(dpr))})
         self.output = tempfile.NamedTemporaryFile(prefix="quorvane-web-firefox-", suffix=".log",
                                                   delete=False)
         env = dict(os.environ, MOZ_HEADLESS="1", MOZ_HEADLESS_WIDTH=str(WIDTH),
