@@ -12,11 +12,14 @@ the display it used).
 """
 
 import os
+import random
 import re
 import shutil
+import socket
 import struct
 import subprocess
 import sys
+import threading
 
 from Xlib import X, Xatom, display as xdisplay
 
@@ -204,6 +207,50 @@ def monitors(primary, *others, main_asked=False, within=None):
     return start
 
 
+class ClosingWaylandSocket:
+    """A socket where a Wayland compositor's would be that accepts each
+    connection, says nothing, and closes it 0.1 to 0.3 s later."""
+
+    def __init__(self, path):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(16)
+        self.accepted = 0
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            self.accepted += 1
+            # Each its own timer: the close is the fixture's behaviour, not a wait.
+            threading.Timer(random.uniform(0.1, 0.3), conn.close).start()
+
+    def close(self):
+        self.listener.close()
+
+
+def closing_wayland_socket(starts):
+    """Only a Wayland display named, its socket one that accepts and closes:
+    starts times (the toolkit went on to its first window in some of them), all
+    but the last judged here, the last by the row."""
+    def start(d, exe, env):
+        fake = ClosingWaylandSocket(os.path.join(d.runtime, "wayland-closing"))
+        wayland = {**env, "DISPLAY": None, "WAYLAND_DISPLAY": "wayland-closing"}
+        for n in range(starts - 1):
+            app = d.launch(exe, env=wayland)
+            status = app.wait_exit(15)
+            check(status == 1 and re.fullmatch(CLOSING_LINE + r"\n", app.output()),
+                  f"start {n + 1}: status {status}:\n{app.output()}")
+        run = Run(d, d.launch(exe, env=wayland))
+        run.cleanups.append(fake.close)
+        run.lied = lambda: fake.accepted >= starts
+        return run
+    return start
+
+
 RANDR_GET_MONITORS = 42  # the request's minor opcode
 
 
@@ -279,6 +326,8 @@ CUT = r"quorvane-guide: cannot load the guide's library: \S+: the file is cut sh
       r"it has \d+ bytes of \d+"
 NO_SCREEN = r'quorvane-guide: the X display ":\d+\.{screen}" names a screen its X server ' \
             r"does not have"
+CLOSING_LINE = r'quorvane-guide: no Wayland compositor answers at "\S+/wayland-closing": the ' \
+               r"guide needs a running Wayland compositor or an X11 display"
 FULL = "quorvane-guide: cannot write the {what}: No space left on device"
 CLOSED = "quorvane-guide: cannot write the {what}: Bad file descriptor"
 ROWS = [
@@ -295,6 +344,8 @@ ROWS = [
      hostile("WAYLAND_DISPLAY", DISPLAY=None),
      rf'quorvane-guide: no Wayland compositor answers at "\S+/{HOSTILE_SHOWN}": the guide '
      r"needs a running Wayland compositor or an X11 display"),
+    ("Wayland socket that accepts and closes, 10 starts", ["xcb"], {}, closing_wayland_socket(10),
+     CLOSING_LINE),
     ("one X client slot left", ["xcb"], {"xvfb_args": ["-maxclients", "64"]}, one_client_slot,
      r'quorvane-guide: the X server at ":\d+" accepts no more clients: the guide needs two '
      r"connections while its splash shows"),
@@ -372,7 +423,7 @@ def row_outcome(exe, settings, start, outcome, env):
                 check(status == 1, f"exit status {status}, not 1:\n{output}")
                 check(re.fullmatch(outcome + r"\n", output),
                       f"standard error is not the one line {outcome!r}:\n{output!r}")
-                check(getattr(run, "lied", lambda: True)(), "the proxy changed no reply")
+                check(getattr(run, "lied", lambda: True)(), "the fixture was never reached")
             left_on_screen = d.visible_windows(app)
             check(not left_on_screen, f"windows left on the screen: {left_on_screen}")
             try:
