@@ -141,6 +141,15 @@ def one_client_slot(d, exe, env):
     return run
 
 
+def open_files(soft, hard):
+    """Started with RLIMIT_NOFILE soft and hard so (prlimit runs the program in
+    its own place)."""
+    def start(d, exe, env):
+        return Run(d, d.launch(exe, wrapper=("prlimit", f"--nofile={soft}:{hard}", "--"),
+                               env=env))
+    return start
+
+
 def killed_splash(d, exe, env):
     """The splash's client killed (xkill) while it shows."""
     run = Run(d, d.launch(exe, env=env))
@@ -351,6 +360,12 @@ ROWS = [
      r"connections while its splash shows"),
     ("one X client slot left", ["toolkit"], {"xvfb_args": ["-maxclients", "64"]},
      one_client_slot, WORKS),
+    # Below what the guide needs, the toolkit's parts fail each in its own way
+    # (GLib's abort at 7, a display that seems gone at 5, one full at 6).
+    *[(f"RLIMIT_NOFILE {limit}", ALL, {}, open_files(limit, limit),
+       rf"quorvane-guide: the limit on open files \(RLIMIT_NOFILE\) is {limit} and cannot be "
+       r"raised: the guide needs 20 \(ulimit -n 20\)") for limit in (5, 6, 7)],
+    ("RLIMIT_NOFILE 5, hard limit 64", ALL, {}, open_files(5, 64), WORKS),
     ("xkill on the splash", ["xcb"], {}, killed_splash,
      r"quorvane-guide: the splash window's X11 connection broke: the X server closed it or "
      r"is gone"),
