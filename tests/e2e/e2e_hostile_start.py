@@ -24,7 +24,7 @@ import threading
 from Xlib import X, Xatom, display as xdisplay
 
 from harness import (Desktop, Failure, SPLASH_PATHS, SPLASH_SIZE, MAIN_CLIENT, check, main,
-                     menu_bar_height, wait_for_main, wait_for_splash, wait_until)
+                     main_of, menu_bar_height, wait_for_main, wait_for_splash, wait_until)
 from x_proxy import XProxy
 
 NAME = "quorvane-guide"
@@ -120,8 +120,8 @@ def hostile(variable, **others):
     return start
 
 
-def one_client_slot(d, exe, env):
-    """Every client slot of the X server taken but one (the server takes 64)."""
+def fill_server(d, free):
+    """Connections that take every client slot of the X server but free."""
     fillers = []
     while True:
         try:
@@ -129,7 +129,14 @@ def one_client_slot(d, exe, env):
         except Exception:
             break
     check(len(fillers) > 10, f"only {len(fillers)} connections filled the server")
-    fillers.pop().close()
+    for _ in range(free):
+        fillers.pop().close()
+    return fillers
+
+
+def one_client_slot(d, exe, env):
+    """Every client slot of the X server taken but one (the server takes 64)."""
+    fillers = fill_server(d, 1)
     run = Run(d, d.launch(exe, env=env))
     run.fillers = fillers
 
@@ -147,6 +154,48 @@ def open_files(soft, hard):
     def start(d, exe, env):
         return Run(d, d.launch(exe, wrapper=("prlimit", f"--nofile={soft}:{hard}", "--"),
                                env=env))
+    return start
+
+
+def slot_race(starts):
+    """Two client slots left, and another client taking one now and then, for a
+    few milliseconds: each of starts starts ends in a main window (ended here) or
+    in one of the lines for a full server. The row's own start comes after,
+    with the slots given back."""
+    def start(d, exe, env):
+        fillers = fill_server(d, 2)
+        stop = threading.Event()
+
+        def take_one_now_and_then():
+            while not stop.is_set():
+                try:
+                    xdisplay.Display(d.env["DISPLAY"]).close()
+                except Exception:
+                    pass
+                stop.wait(random.uniform(0, 0.005))
+        taker = threading.Thread(target=take_one_now_and_then, daemon=True)
+        taker.start()
+        outcomes = []
+        try:
+            for n in range(starts):
+                app = d.launch(exe, env=env)
+                wait_until(lambda: not app.alive() or main_of(d, app), 15,
+                           f"start {n + 1}: the main window or the program's end")
+                if app.alive():
+                    app.end()
+                    outcomes.append("works")
+                    continue
+                status = app.wait_exit(1)
+                check(status == 1 and re.fullmatch(SLOTS_TAKEN + r"\n", app.output()),
+                      f"start {n + 1}: status {status}:\n{app.output()}")
+                outcomes.append("line")
+        finally:
+            stop.set()
+            taker.join()
+            for c in fillers:
+                c.close()
+        print(f"  {outcomes.count('works')} of {starts} starts worked, the others gave the line")
+        return Run(d, d.launch(exe, env=env))
     return start
 
 
@@ -335,6 +384,9 @@ CUT = r"quorvane-guide: cannot load the guide's library: \S+: the file is cut sh
       r"it has \d+ bytes of \d+"
 NO_SCREEN = r'quorvane-guide: the X display ":\d+\.{screen}" names a screen its X server ' \
             r"does not have"
+SLOTS_TAKEN = r'quorvane-guide: the X server at ":\d+" accepts no more clients: (the guide ' \
+              r"needs two connections while its splash shows|another client took the last " \
+              r"one as the guide started)"
 CLOSING_LINE = r'quorvane-guide: no Wayland compositor answers at "\S+/wayland-closing": the ' \
                r"guide needs a running Wayland compositor or an X11 display"
 FULL = "quorvane-guide: cannot write the {what}: No space left on device"
@@ -366,6 +418,8 @@ ROWS = [
        rf"quorvane-guide: the limit on open files \(RLIMIT_NOFILE\) is {limit} and cannot be "
        r"raised: the guide needs 20 \(ulimit -n 20\)") for limit in (5, 6, 7)],
     ("RLIMIT_NOFILE 5, hard limit 64", ALL, {}, open_files(5, 64), WORKS),
+    ("two X client slots left, one taken now and then, 12 starts", ["xcb"],
+     {"xvfb_args": ["-maxclients", "64"]}, slot_race(12), WORKS),
     ("xkill on the splash", ["xcb"], {}, killed_splash,
      r"quorvane-guide: the splash window's X11 connection broke: the X server closed it or "
      r"is gone"),
