@@ -309,6 +309,29 @@ def closing_wayland_socket(starts):
     return start
 
 
+def small_monitor(geometry, area):
+    """The only RandR monitor smaller than the main window (xrandr's form, and
+    x, y, width, height): the main window's frame, as the window manager put it,
+    keeps its top-left corner and so its title bar on the monitor."""
+    def start(d, exe, env):
+        d.run("xrandr", "--setmonitor", "*m0", geometry, "screen")
+        run = Run(d, d.launch(exe, env=env))
+        x, y, w, h = area
+
+        def title_bar_on_the_monitor(window):
+            client = d.geometry(window)
+            check(client.width > w and client.height > h,
+                  f"the main window {client} fits on the {w}x{h} monitor: nothing to show")
+            frame = d.geometry(d.frame_window(window))
+            top = d.frame_extents(window)[2]
+            check(x <= frame.x < x + w and y <= frame.y and frame.y + top <= y + h,
+                  f"the main window's frame {frame} (title bar {top} high) is not at the "
+                  f"top-left of the {w}x{h}+{x}+{y} monitor")
+        run.after_main = title_bar_on_the_monitor
+        return run
+    return start
+
+
 RANDR_GET_MONITORS = 42  # the request's minor opcode
 
 
@@ -461,6 +484,12 @@ ROWS = [
      monitors("1024/271x768/203+0+0", within=(0, 0, 1024, 768)), WORKS),
     ("RandR monitor 65535x65535", ALL, {},
      monitors("65535/1000x65535/1000+0+0", main_asked=True), WORKS),
+    # Larger than its monitor, the window overhangs on the right and at the bottom
+    # only: its title bar stays where the mouse can reach it. (icewm keeps the
+    # place the program asks for; openbox puts such a window's client area at the
+    # monitor's corner whatever it asks, its title bar above the screen.)
+    ("RandR monitor 320x240, smaller than the main window", ALL, {"wm": "icewm"},
+     small_monitor("320/85x240/64+0+0", (0, 0, 320, 240)), WORKS),
     # The toolkit would walk a million monitors' worth of what lies past the reply.
     ("GetMonitors claims 1,000,000 monitors", ALL, {}, monitor_count_lie(1_000_000),
      r'quorvane-guide: the X server at ":\d+" sends a RandR monitor list that claims more '
