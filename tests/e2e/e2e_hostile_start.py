@@ -485,10 +485,12 @@ ROWS = [
     ("RandR monitor 65535x65535", ALL, {},
      monitors("65535/1000x65535/1000+0+0", main_asked=True), WORKS),
     # Larger than its monitor, the window overhangs on the right and at the bottom
-    # only: its title bar stays where the mouse can reach it. (icewm keeps the
+    # only: its title bar stays where the mouse can reach it. icewm keeps the
     # place the program asks for; openbox puts such a window's client area at the
-    # monitor's corner whatever it asks, its title bar above the screen.)
+    # monitor's corner, its title bar above the screen, and the program moves it.
     ("RandR monitor 320x240, smaller than the main window", ALL, {"wm": "icewm"},
+     small_monitor("320/85x240/64+0+0", (0, 0, 320, 240)), WORKS),
+    ("RandR monitor 320x240, smaller than the main window, openbox", ["xcb"], {},
      small_monitor("320/85x240/64+0+0", (0, 0, 320, 240)), WORKS),
     # The toolkit would walk a million monitors' worth of what lies past the reply.
     ("GetMonitors claims 1,000,000 monitors", ALL, {}, monitor_count_lie(1_000_000),
