@@ -113,18 +113,37 @@ std::string path() {
     return socket;
 }
 
-bool answers(const std::string &path) {
+namespace {
+
+// A connected socket to path, or -1.
+int connectTo(const std::string &path) {
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
+        return -1;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool accepts(const std::string &path) {
+    const int fd = connectTo(path);
+    if (fd >= 0)
+        close(fd);
+    return fd >= 0;
+}
+
+bool answers(const std::string &path) {
+    const int fd = connectTo(path);
     if (fd < 0)
         return false;
-    const bool ok =
-        connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-        roundTrip(fd);
+    const bool ok = roundTrip(fd);
     close(fd);
     return ok;
 }
