@@ -18,10 +18,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +75,79 @@ void handOverFromLaunchersSplash(const QuorvaneStartUp &startUp) {
         [main] { return main; });
 }
 
+// The toolkit's start, with standard error held back. Where the X server
+// refuses the toolkit's connection (its last client slot taken by another
+// client since the launcher found room), Xlib prints the server's reason, the
+// toolkit two warnings, and then it aborts. Held back, those lines give way to
+// one line of the guide's own and status 1; where the start succeeds, they
+// follow as they came.
+class HeldStandardError {
+public:
+    HeldStandardError() {
+        held_ = memfd_create("quorvane-guide-stderr", MFD_CLOEXEC);
+        saved_ = held_ < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (saved_ < 0 || dup2(held_, STDERR_FILENO) < 0) {
+            release(false);
+            return;
+        }
+        active_ = this;
+        previous_ = qInstallMessageHandler(&handle);
+    }
+    ~HeldStandardError() { release(true); }
+    HeldStandardError(const HeldStandardError &) = delete;
+    HeldStandardError &operator=(const HeldStandardError &) = delete;
+
+private:
+    // What was held, and standard error given back; written out if replay.
+    std::string release(bool replay) {
+        std::string text;
+        if (active_ == this) {
+            qInstallMessageHandler(previous_);
+            active_ = nullptr;
+        }
+        if (saved_ >= 0) {
+            char chunk[4096];
+            ssize_t got = 0;
+            for (off_t at = 0; (got = pread(held_, chunk, sizeof chunk, at)) > 0; at += got)
+                text.append(chunk, static_cast<std::size_t>(got));
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+            if (replay && !text.empty() && write(STDERR_FILENO, text.data(), text.size()) < 0) {
+                // nowhere left to say it
+            }
+        }
+        if (held_ >= 0)
+            close(held_);
+        held_ = -1;
+        return text;
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        HeldStandardError *self = active_;
+        if (type != QtFatalMsg) {
+            self->previous_(type, context, message);
+            return;
+        }
+        const std::string held = self->release(false);
+        const char *display = std::getenv("DISPLAY");
+        std::string line = std::string(identity::executable) + ": ";
+        if (held.find("Maximum number of clients reached") != std::string::npos)
+            line += std::string("the X server at \"") + (display ? display : "") +
+                    "\" accepts no more clients: another client took the last one as the guide "
+                    "started";
+        else
+            line += "the toolkit cannot start: " + message.toStdString();
+        terminal::writeLine(line);
+        _exit(1); // the toolkit would abort on return
+    }
+
+    static inline HeldStandardError *active_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    int held_ = -1;
+    int saved_ = -1;
+};
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) {
@@ -94,7 +171,9 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
     // The toolkit gets only the program's name: no argument changes what it does.
     int argc = 1;
     char *args[] = {startUp->argv0, nullptr};
+    std::optional<HeldStandardError> held(std::in_place);
     QApplication app(argc, args);
+    held.reset();
     if (const std::optional<std::string> problem = app::visualProblem()) {
         terminal::writeLine(std::string(identity::executable) + ": " + *problem);
         return 1;

@@ -56,7 +56,8 @@ std::optional<std::string> whyNot(const QString &entry) {
             return "no Wayland display: XDG_RUNTIME_DIR is not set, which holds the "
                    "compositor's socket";
         if (!wayland_socket::answers(socket))
-            return "no Wayland compositor answers at \"" + socket + "\"";
+            return "no Wayland compositor answers at \"" + socket +
+                   "\": the guide needs a running Wayland compositor or an X11 display";
     }
     return std::nullopt;
 }

@@ -1,13 +1,17 @@
 #include "centre.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace centre {
 
 TwipPoint centredTopLeft(double screenWidth, double screenHeight, double windowWidth,
                          double windowHeight) {
-    const double left = screenWidth / 2 - windowWidth / 2;
-    const double top = screenHeight / 2 - windowHeight / 2;
+    // Larger than the screen, the window keeps its top-left corner on it: the
+    // title bar, by which it is moved and closed, stays on the screen, and the
+    // overhang is all on the right and at the bottom.
+    const double left = std::max(0.0, screenWidth / 2 - windowWidth / 2);
+    const double top = std::max(0.0, screenHeight / 2 - windowHeight / 2);
     return {static_cast<float>(left), static_cast<float>(top)};
 }
 

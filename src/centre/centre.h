@@ -14,9 +14,10 @@ struct TwipPoint {
 };
 
 // The top-left corner, in twips, that centres a window of the given outer size
-// on a screen of the given size. Computed in double and narrowed to float;
-// nothing is clamped, so a window larger than the screen overhangs it equally
-// on both sides.
+// on a screen of the given size. Computed in double and narrowed to float.
+// Where the window is larger than the screen, left and top are held at 0 (the
+// screen's edge) so that its title bar stays on the screen; it overhangs on
+// the right and at the bottom only.
 TwipPoint centredTopLeft(double screenWidth, double screenHeight, double windowWidth,
                          double windowHeight);
 

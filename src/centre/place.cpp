@@ -244,6 +244,27 @@ public:
         if (type != "xcb_generic_event_t" || !m_window)
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        // Moved by the window manager once shown (openbox puts the client area
+        // of a window larger than its monitor at the monitor's corner, the
+        // title bar above it): placed again once the toolkit has taken the move
+        // in, so that the widget knows where the window is.
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && m_ending &&
+            reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == m_id) {
+            QTimer::singleShot(0, this, [this] {
+                // A window manager gone leaves its last frame extents behind.
+                if (!m_window || !windowManagerRuns(m_connection, m_screen->root))
+                    return;
+                const std::optional<FrameExtents> frame =
+                    readExtents(m_connection, m_id, m_extents);
+                if (!frame)
+                    return;
+                const std::optional<OnServer> now =
+                    onServer(m_window, *frame, m_connection, m_screen, m_id);
+                if (now && !within(*now))
+                    place(m_window, *frame, m_connection, m_screen);
+            });
+            return false;
+        }
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);

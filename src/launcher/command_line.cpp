@@ -60,7 +60,7 @@ std::optional<std::string> platformProblem(std::string_view platform) {
     }
     if (platform.starts_with("wayland")) {
         const std::string socket = wayland_socket::path();
-        if (wayland_socket::answers(socket))
+        if (wayland_socket::accepts(socket))
             return std::nullopt;
         return noCompositorMessage(socket);
     }

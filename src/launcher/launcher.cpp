@@ -96,6 +96,8 @@ int main(int argc, char **argv) {
         return *status;
     openClosedStandardFiles();
     ignoreBrokenPipe();
+    if (const std::optional<std::string> why = roomForFiles())
+        return fail(*why);
     // A scale no display can use would leave the toolkit with no window at all.
     if (const std::optional<std::string> why = launcher::scale::environmentProblem())
         return fail(*why);

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <csignal>
 
+#include "identity/identity.h"
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 void ignoreBrokenPipe() {
@@ -21,4 +24,18 @@ void openClosedStandardFiles() {
             close(opened);
         }
     }
+}
+
+std::optional<std::string> roomForFiles() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= kFilesNeeded)
+        return std::nullopt;
+    if (files.rlim_max >= kFilesNeeded) {
+        files.rlim_cur = kFilesNeeded;
+        if (setrlimit(RLIMIT_NOFILE, &files) == 0)
+            return std::nullopt;
+    }
+    return std::string(identity::executable) + ": the limit on open files (RLIMIT_NOFILE) is " +
+           std::to_string(files.rlim_max) + " and cannot be raised: the guide needs " +
+           std::to_string(kFilesNeeded) + " (ulimit -n " + std::to_string(kFilesNeeded) + ")";
 }

@@ -5,7 +5,8 @@ and monitor layout, at their first map as well as where they end.
 One row per window manager and scale factor, each run on a 1024x768 and an
 800x600 screen. The outer frame is measured as the window manager reports it:
 the client area's position less _NET_FRAME_EXTENTS, in device pixels. It must be
-centred on the primary monitor within one device pixel. Every window carries its
+centred on the primary monitor within one device pixel (larger than it, its top-left
+corner at the monitor's: the title bar stays on it). Every window carries its
 position in WM_NORMAL_HINTS before its first map, so a window manager that
 reports the frame before mapping maps the frame where it ends and never moves
 it; one that reports the frame only on mapping (fluxbox) sees the main window
@@ -269,16 +270,19 @@ def gaps(d, outer):
 
 
 def centred(d, outer):
+    """Centred on the primary monitor; larger than it, at its left or top edge."""
     ax, ay, aw, ah = d.primary_area()
     x, y, w, h = outer
-    return abs(x - (ax + (aw - w) / 2)) <= 1 and abs(y - (ay + (ah - h) / 2)) <= 1
+    return abs(x - (ax + max(0, (aw - w) / 2))) <= 1 and abs(y - (ay + max(0, (ah - h) / 2))) <= 1
 
 
 def on_primary(d, outer):
-    """Within the primary monitor, unless it is larger than that: nothing is clamped,
-    so a larger window overhangs it equally on both sides."""
+    """Within the primary monitor; larger than it, the frame's top-left corner (its
+    title bar) still on it, the overhang on the right and at the bottom."""
     _, _, width, height = d.primary_area()
-    return outer[2] > width or outer[3] > height or min(gaps(d, outer).values()) >= 0
+    g = gaps(d, outer)
+    return g["left"] >= 0 and g["top"] >= 0 and (outer[2] > width or g["right"] >= 0) and \
+        (outer[3] > height or g["bottom"] >= 0)
 
 
 def allowed_moves(early, outer, d):

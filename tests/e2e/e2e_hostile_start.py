@@ -12,16 +12,19 @@ the display it used).
 """
 
 import os
+import random
 import re
 import shutil
+import socket
 import struct
 import subprocess
 import sys
+import threading
 
 from Xlib import X, Xatom, display as xdisplay
 
 from harness import (Desktop, Failure, SPLASH_PATHS, SPLASH_SIZE, MAIN_CLIENT, check, main,
-                     menu_bar_height, wait_for_main, wait_for_splash, wait_until)
+                     main_of, menu_bar_height, wait_for_main, wait_for_splash, wait_until)
 from x_proxy import XProxy
 
 NAME = "quorvane-guide"
@@ -117,8 +120,8 @@ def hostile(variable, **others):
     return start
 
 
-def one_client_slot(d, exe, env):
-    """Every client slot of the X server taken but one (the server takes 64)."""
+def fill_server(d, free):
+    """Connections that take every client slot of the X server but free."""
     fillers = []
     while True:
         try:
@@ -126,7 +129,14 @@ def one_client_slot(d, exe, env):
         except Exception:
             break
     check(len(fillers) > 10, f"only {len(fillers)} connections filled the server")
-    fillers.pop().close()
+    for _ in range(free):
+        fillers.pop().close()
+    return fillers
+
+
+def one_client_slot(d, exe, env):
+    """Every client slot of the X server taken but one (the server takes 64)."""
+    fillers = fill_server(d, 1)
     run = Run(d, d.launch(exe, env=env))
     run.fillers = fillers
 
@@ -136,6 +146,57 @@ def one_client_slot(d, exe, env):
         fillers.clear()
     run.after_main = release
     return run
+
+
+def open_files(soft, hard):
+    """Started with RLIMIT_NOFILE soft and hard so (prlimit runs the program in
+    its own place)."""
+    def start(d, exe, env):
+        return Run(d, d.launch(exe, wrapper=("prlimit", f"--nofile={soft}:{hard}", "--"),
+                               env=env))
+    return start
+
+
+def slot_race(starts):
+    """Two client slots left, and another client taking one now and then, for a
+    few milliseconds: each of starts starts ends in a main window (ended here) or
+    in one of the lines for a full server. The row's own start comes after,
+    with the slots given back."""
+    def start(d, exe, env):
+        fillers = fill_server(d, 2)
+        stop = threading.Event()
+
+        def take_one_now_and_then():
+            while not stop.is_set():
+                try:
+                    xdisplay.Display(d.env["DISPLAY"]).close()
+                except Exception:
+                    pass
+                stop.wait(random.uniform(0, 0.005))
+        taker = threading.Thread(target=take_one_now_and_then, daemon=True)
+        taker.start()
+        outcomes = []
+        try:
+            for n in range(starts):
+                app = d.launch(exe, env=env)
+                wait_until(lambda: not app.alive() or main_of(d, app), 15,
+                           f"start {n + 1}: the main window or the program's end")
+                if app.alive():
+                    app.end()
+                    outcomes.append("works")
+                    continue
+                status = app.wait_exit(1)
+                check(status == 1 and re.fullmatch(SLOTS_TAKEN + r"\n", app.output()),
+                      f"start {n + 1}: status {status}:\n{app.output()}")
+                outcomes.append("line")
+        finally:
+            stop.set()
+            taker.join()
+            for c in fillers:
+                c.close()
+        print(f"  {outcomes.count('works')} of {starts} starts worked, the others gave the line")
+        return Run(d, d.launch(exe, env=env))
+    return start
 
 
 def killed_splash(d, exe, env):
@@ -201,6 +262,73 @@ def monitors(primary, *others, main_asked=False, within=None):
         for n, geometry in enumerate(others, 1):
             d.run("xrandr", "--setmonitor", f"m{n}", geometry, "none")
         return both_on_the_screen(Run(d, d.launch(exe, env=env)), main_asked)
+    return start
+
+
+class ClosingWaylandSocket:
+    """A socket where a Wayland compositor's would be that accepts each
+    connection, says nothing, and closes it 0.1 to 0.3 s later."""
+
+    def __init__(self, path):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(16)
+        self.accepted = 0
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            self.accepted += 1
+            # Each its own timer: the close is the fixture's behaviour, not a wait.
+            threading.Timer(random.uniform(0.1, 0.3), conn.close).start()
+
+    def close(self):
+        self.listener.close()
+
+
+def closing_wayland_socket(starts):
+    """Only a Wayland display named, its socket one that accepts and closes:
+    starts times (the toolkit went on to its first window in some of them), all
+    but the last judged here, the last by the row."""
+    def start(d, exe, env):
+        fake = ClosingWaylandSocket(os.path.join(d.runtime, "wayland-closing"))
+        wayland = {**env, "DISPLAY": None, "WAYLAND_DISPLAY": "wayland-closing"}
+        for n in range(starts - 1):
+            app = d.launch(exe, env=wayland)
+            status = app.wait_exit(15)
+            check(status == 1 and re.fullmatch(CLOSING_LINE + r"\n", app.output()),
+                  f"start {n + 1}: status {status}:\n{app.output()}")
+        run = Run(d, d.launch(exe, env=wayland))
+        run.cleanups.append(fake.close)
+        run.lied = lambda: fake.accepted >= starts
+        return run
+    return start
+
+
+def small_monitor(geometry, area):
+    """The only RandR monitor smaller than the main window (xrandr's form, and
+    x, y, width, height): the main window's frame, as the window manager put it,
+    keeps its top-left corner and so its title bar on the monitor."""
+    def start(d, exe, env):
+        d.run("xrandr", "--setmonitor", "*m0", geometry, "screen")
+        run = Run(d, d.launch(exe, env=env))
+        x, y, w, h = area
+
+        def title_bar_on_the_monitor(window):
+            client = d.geometry(window)
+            check(client.width > w and client.height > h,
+                  f"the main window {client} fits on the {w}x{h} monitor: nothing to show")
+            frame = d.geometry(d.frame_window(window))
+            top = d.frame_extents(window)[2]
+            check(x <= frame.x < x + w and y <= frame.y and frame.y + top <= y + h,
+                  f"the main window's frame {frame} (title bar {top} high) is not at the "
+                  f"top-left of the {w}x{h}+{x}+{y} monitor")
+        run.after_main = title_bar_on_the_monitor
+        return run
     return start
 
 
@@ -279,6 +407,11 @@ CUT = r"quorvane-guide: cannot load the guide's library: \S+: the file is cut sh
       r"it has \d+ bytes of \d+"
 NO_SCREEN = r'quorvane-guide: the X display ":\d+\.{screen}" names a screen its X server ' \
             r"does not have"
+SLOTS_TAKEN = r'quorvane-guide: the X server at ":\d+" accepts no more clients: (the guide ' \
+              r"needs two connections while its splash shows|another client took the last " \
+              r"one as the guide started)"
+CLOSING_LINE = r'quorvane-guide: no Wayland compositor answers at "\S+/wayland-closing": the ' \
+               r"guide needs a running Wayland compositor or an X11 display"
 FULL = "quorvane-guide: cannot write the {what}: No space left on device"
 CLOSED = "quorvane-guide: cannot write the {what}: Bad file descriptor"
 # The toolkit's two ways of saying its X11 connection broke: its event loop's
@@ -303,11 +436,21 @@ ROWS = [
      hostile("WAYLAND_DISPLAY", DISPLAY=None),
      rf'quorvane-guide: no Wayland compositor answers at "\S+/{HOSTILE_SHOWN}": the guide '
      r"needs a running Wayland compositor or an X11 display"),
+    ("Wayland socket that accepts and closes, 10 starts", ["xcb"], {}, closing_wayland_socket(10),
+     CLOSING_LINE),
     ("one X client slot left", ["xcb"], {"xvfb_args": ["-maxclients", "64"]}, one_client_slot,
      r'quorvane-guide: the X server at ":\d+" accepts no more clients: the guide needs two '
      r"connections while its splash shows"),
     ("one X client slot left", ["toolkit"], {"xvfb_args": ["-maxclients", "64"]},
      one_client_slot, WORKS),
+    # Below what the guide needs, the toolkit's parts fail each in its own way
+    # (GLib's abort at 7, a display that seems gone at 5, one full at 6).
+    *[(f"RLIMIT_NOFILE {limit}", ALL, {}, open_files(limit, limit),
+       rf"quorvane-guide: the limit on open files \(RLIMIT_NOFILE\) is {limit} and cannot be "
+       r"raised: the guide needs 20 \(ulimit -n 20\)") for limit in (5, 6, 7)],
+    ("RLIMIT_NOFILE 5, hard limit 64", ALL, {}, open_files(5, 64), WORKS),
+    ("two X client slots left, one taken now and then, 12 starts", ["xcb"],
+     {"xvfb_args": ["-maxclients", "64"]}, slot_race(12), WORKS),
     ("xkill on the splash", ["xcb"], {}, killed_splash,
      r"quorvane-guide: the splash window's X11 connection broke: the X server closed it or "
      r"is gone"),
@@ -348,6 +491,14 @@ ROWS = [
      monitors("1024/271x768/203+0+0", within=(0, 0, 1024, 768)), WORKS),
     ("RandR monitor 65535x65535", ALL, {},
      monitors("65535/1000x65535/1000+0+0", main_asked=True), WORKS),
+    # Larger than its monitor, the window overhangs on the right and at the bottom
+    # only: its title bar stays where the mouse can reach it. icewm keeps the
+    # place the program asks for; openbox puts such a window's client area at the
+    # monitor's corner, its title bar above the screen, and the program moves it.
+    ("RandR monitor 320x240, smaller than the main window", ALL, {"wm": "icewm"},
+     small_monitor("320/85x240/64+0+0", (0, 0, 320, 240)), WORKS),
+    ("RandR monitor 320x240, smaller than the main window, openbox", ["xcb"], {},
+     small_monitor("320/85x240/64+0+0", (0, 0, 320, 240)), WORKS),
     # The toolkit would walk a million monitors' worth of what lies past the reply.
     ("GetMonitors claims 1,000,000 monitors", ALL, {}, monitor_count_lie(1_000_000),
      r'quorvane-guide: the X server at ":\d+" sends a RandR monitor list that claims more '
@@ -379,7 +530,7 @@ def row_outcome(exe, settings, start, outcome, env):
                 check(status == 1, f"exit status {status}, not 1:\n{output}")
                 check(re.fullmatch(outcome + r"\n", output),
                       f"standard error is not {outcome!r}:\n{output!r}")
-                check(getattr(run, "lied", lambda: True)(), "the proxy changed no reply")
+                check(getattr(run, "lied", lambda: True)(), "the fixture was never reached")
             left_on_screen = d.visible_windows(app)
             check(not left_on_screen, f"windows left on the screen: {left_on_screen}")
             try:

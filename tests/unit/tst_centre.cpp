@@ -23,8 +23,14 @@ private slots:
             << 1920 * px << 1080 * px << 2820.0 << 3555.0 << 866.0f * 15 << 421.5f * 15;
         QTest::newRow("window as large as the screen sits at the origin")
             << 2820.0 << 3555.0 << 2820.0 << 3555.0 << 0.0f << 0.0f;
-        QTest::newRow("screen smaller than the window overhangs equally")
-            << 100 * px << 200 * px << 2820.0 << 3555.0 << -44.0f * 15 << -18.5f * 15;
+        // The title bar stays on the screen: a larger window overhangs on the
+        // right and at the bottom only, each side on its own.
+        QTest::newRow("screen smaller than the window: top-left held at the corner")
+            << 100 * px << 200 * px << 2820.0 << 3555.0 << 0.0f << 0.0f;
+        QTest::newRow("window only wider: left held, top centred")
+            << 100 * px << 768 * px << 2820.0 << 3555.0 << 0.0f << 265.5f * 15;
+        QTest::newRow("window only taller: top held, left centred")
+            << 1024 * px << 200 * px << 2820.0 << 3555.0 << 418.0f * 15 << 0.0f;
         QTest::newRow("odd twips keep their fraction")
             << 15361.0 << 11521.0 << 6030.0 << 4500.0 << 4665.5f << 3510.5f;
     }
@@ -45,13 +51,6 @@ private slots:
         const centre::TwipPoint at = centre::centredTopLeft(1.0e8 + 1, 0, 0, 0);
         QCOMPARE(at.left, static_cast<float>((1.0e8 + 1) / 2));
         QVERIFY(static_cast<double>(at.left) != (1.0e8 + 1) / 2);
-    }
-
-    void overhangIsSymmetric() {
-        const double screen = 100 * 15, window = 2820;
-        const centre::TwipPoint at = centre::centredTopLeft(screen, screen, window, window);
-        const double rightOverhang = (at.left + window) - screen;
-        QCOMPARE(-static_cast<double>(at.left), rightOverhang);
     }
 
     // Where the client area goes so that the outer frame is centred, exactly in
@@ -87,18 +86,22 @@ private slots:
         QTest::newRow("openbox at scale 1.25: outer 505x400 at 259.5, 184")
             << 1024.0 << 768.0 << 503.0 << 379.0 << 1.0 << 1.0 << 20.0 << 1.0 << 1.25 << 260.5
             << 204.0 << 208 << 163;
-        QTest::newRow("icewm at scale 2 on 800x600: larger than the screen, overhangs")
-            << 800.0 << 600.0 << 804.0 << 606.0 << 5.0 << 5.0 << 24.0 << 5.0 << 2.0 << -2.0 << 6.5
-            << -1 << 3;
+        // Outer 814x635 on 800x600: held at the corner, the client inside the frame.
+        QTest::newRow("icewm at scale 2 on 800x600: larger than the screen, title bar on it")
+            << 800.0 << 600.0 << 804.0 << 606.0 << 5.0 << 5.0 << 24.0 << 5.0 << 2.0 << 5.0 << 24.0
+            << 3 << 12;
+        QTest::newRow("openbox, 320x240 monitor: outer 404x324 held at the corner")
+            << 320.0 << 240.0 << 402.0 << 303.0 << 1.0 << 1.0 << 20.0 << 1.0 << 1.0 << 1.0 << 20.0
+            << 1 << 20;
         QTest::newRow("splash, no frame: 265.5 rounds away from zero")
             << 1024.0 << 768.0 << 188.0 << 237.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << 418.0
             << 265.5 << 418 << 266;
         QTest::newRow("splash at scale 2: 73.5 logical rounds away from zero")
             << 1024.0 << 768.0 << 376.0 << 474.0 << 0.0 << 0.0 << 0.0 << 0.0 << 2.0 << 324.0
             << 147.0 << 162 << 74;
-        QTest::newRow("negative half rounds away from zero")
-            << 100.0 << 100.0 << 103.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << -1.5 << 0.0
-            << -2 << 0;
+        QTest::newRow("wider than the screen by an odd amount: no negative half")
+            << 100.0 << 100.0 << 103.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << 0.0 << 0.0
+            << 0 << 0;
     }
     void centredClientTopLeft() {
         QFETCH(double, screenW);
