@@ -131,10 +131,10 @@ void GuideWindow::buildControls(val client) {
 }
 
 void GuideWindow::buildMenus(val bar) {
-    std::vector<web::MenuItemSpec> specs;
+    std::vector<web::MenuItemRow> entries;
     for (const controls::MenuRow &row : controls::kMenus)
-        specs.push_back({row.level, row.name, row.caption, row.shortcut, row.checkable});
-    m_menus = std::make_unique<web::Menus>(bar, m_root, specs, "mnuGoto",
+        entries.push_back({row.level, row.name, row.caption, row.shortcut, row.checkable});
+    m_menus = std::make_unique<web::Menus>(bar, m_root, entries, "mnuGoto",
                                            [this](const std::string &item) { choose(item); });
     for (const controls::MenuRow &row : controls::kMenus) {
         if (row.checkable)

@@ -13,7 +13,7 @@ bool contains(const val &outer, const val &inner) {
 
 } // namespace
 
-Menus::Menus(val bar, val layer, const std::vector<MenuItemSpec> &specs, std::string_view context,
+Menus::Menus(val bar, val layer, const std::vector<MenuItemRow> &entries, std::string_view context,
              Chosen chosen)
     : m_layer(std::move(layer)), m_chosen(std::move(chosen)) {
     m_menus.push_back(std::make_unique<Menu>());
@@ -24,15 +24,15 @@ Menus::Menus(val bar, val layer, const std::vector<MenuItemSpec> &specs, std::st
 
     // The last item made at each level: the owner of the next deeper one.
     std::vector<Item *> last(8, nullptr);
-    for (const MenuItemSpec &spec : specs) {
+    for (const MenuItemRow &entry : entries) {
         Menu *in = m_bar;
-        if (spec.level > 1) {
-            Item *owner = last.at(static_cast<std::size_t>(spec.level - 1));
+        if (entry.level > 1) {
+            Item *owner = last.at(static_cast<std::size_t>(entry.level - 1));
             if (!owner->sub)
                 owner->sub = makeMenu(owner, owner->caption.text);
             in = owner->sub;
         }
-        last.at(static_cast<std::size_t>(spec.level)) = makeItem(in, spec, spec.level == 1);
+        last.at(static_cast<std::size_t>(entry.level)) = makeItem(in, entry, entry.level == 1);
     }
     // The first item of the bar is the one Tab reaches.
     setAttr(m_bar->items.front()->element, "tabindex", "0");
@@ -44,13 +44,13 @@ Menus::Menus(val bar, val layer, const std::vector<MenuItemSpec> &specs, std::st
     setAttr(m_context->list, "role", "menu");
     m_context->list.set("hidden", true);
     listenToList(m_context);
-    for (std::size_t n = 0; n < specs.size(); ++n) {
-        if (specs[n].name != context)
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        if (entries[n].name != context)
             continue;
-        setAttr(m_context->list, "aria-label", parseCaption(specs[n].caption).text);
-        for (std::size_t k = n + 1; k < specs.size() && specs[k].level > specs[n].level; ++k)
-            if (specs[k].level == specs[n].level + 1)
-                makeItem(m_context, specs[k], false);
+        setAttr(m_context->list, "aria-label", parseCaption(entries[n].caption).text);
+        for (std::size_t k = n + 1; k < entries.size() && entries[k].level > entries[n].level; ++k)
+            if (entries[k].level == entries[n].level + 1)
+                makeItem(m_context, entries[k], false);
     }
     append(m_layer, m_context->list);
 
@@ -97,21 +97,21 @@ Menus::Menu *Menus::makeMenu(Item *owner, std::string_view label) {
     return menu;
 }
 
-Menus::Item *Menus::makeItem(Menu *in, const MenuItemSpec &spec, bool inBar) {
+Menus::Item *Menus::makeItem(Menu *in, const MenuItemRow &entry, bool inBar) {
     m_items.push_back(std::make_unique<Item>());
     Item *item = m_items.back().get();
-    item->name = std::string(spec.name);
-    item->caption = parseCaption(spec.caption);
-    item->radio = spec.radio;
+    item->name = std::string(entry.name);
+    item->caption = parseCaption(entry.caption);
+    item->radio = entry.radio;
     item->in = in;
 
     val holder = element("li");
     setAttr(holder, "role", "none");
     item->element = element("span", inBar ? "baritem" : "item");
-    setAttr(item->element, "role", spec.radio ? "menuitemradio" : "menuitem");
+    setAttr(item->element, "role", entry.radio ? "menuitemradio" : "menuitem");
     setAttr(item->element, "tabindex", "-1");
     item->element.set("id", "item-" + item->name + (in == m_context ? "-context" : ""));
-    if (spec.radio)
+    if (entry.radio)
         setAttr(item->element, "aria-checked", "false");
     if (!inBar) {
         val mark = element("span", "mark");
@@ -121,12 +121,12 @@ Menus::Item *Menus::makeItem(Menu *in, const MenuItemSpec &spec, bool inBar) {
     val label = element("span", "label");
     appendCaption(label, item->caption);
     append(item->element, label);
-    if (!spec.shortcut.empty()) {
+    if (!entry.shortcut.empty()) {
         val shortcut = element("span", "shortcut");
         setAttr(shortcut, "aria-hidden", "true");
-        setText(shortcut, spec.shortcut);
+        setText(shortcut, entry.shortcut);
         append(item->element, shortcut);
-        std::string keys(spec.shortcut);
+        std::string keys(entry.shortcut);
         if (keys.rfind("Ctrl+", 0) == 0)
             keys = "Control+" + keys.substr(5);
         setAttr(item->element, "aria-keyshortcuts", keys);

@@ -10,7 +10,7 @@
 
 namespace web {
 
-struct MenuItemSpec {
+struct MenuItemRow {
     int level; // 1: the menu bar; deeper levels sit in the submenu above them
     std::string_view name;
     std::string_view caption; // "&" before the access key
@@ -27,9 +27,9 @@ class Menus {
 public:
     using Chosen = std::function<void(const std::string &name)>;
 
-    // Builds the bar from SPECS (in menu order) into BAR, and a context menu
+    // Builds the bar from ENTRIES (in menu order) into BAR, and a context menu
     // of the children of the item named CONTEXT into LAYER.
-    Menus(val bar, val layer, const std::vector<MenuItemSpec> &specs, std::string_view context,
+    Menus(val bar, val layer, const std::vector<MenuItemRow> &entries, std::string_view context,
           Chosen chosen);
     ~Menus();
     Menus(const Menus &) = delete;
@@ -66,7 +66,7 @@ private:
         std::vector<Item *> items;
     };
 
-    Item *makeItem(Menu *in, const MenuItemSpec &spec, bool inBar);
+    Item *makeItem(Menu *in, const MenuItemRow &entry, bool inBar);
     Menu *makeMenu(Item *owner, std::string_view label);
     void open(Menu *menu);
     void closeDeeperThan(Menu *menu);

@@ -206,16 +206,16 @@ def locate(kind, name, value):
         return [(f"the pkg-config module {name} ({path})", [path])], []
     if kind == "python":
         try:
-            spec = importlib.util.find_spec(name)
+            found = importlib.util.find_spec(name)
         except ImportError as error:
-            spec, why = None, str(error)
+            found, why = None, str(error)
         else:
             why = "not found"
-        if spec is None:
+        if found is None:
             return [], [f"the Python module {name} ({why})"]
-        path = spec.origin if spec.origin not in (None, "built-in", "frozen") else None
-        if path is None and spec.submodule_search_locations:
-            path = list(spec.submodule_search_locations)[0]
+        path = found.origin if found.origin not in (None, "built-in", "frozen") else None
+        if path is None and found.submodule_search_locations:
+            path = list(found.submodule_search_locations)[0]
         return ([(f"the Python module {name} ({path})", [path])] if path else []), []
     if kind == "program" and not os.path.isabs(value):
         # Every one of that name on PATH: the first a package holds counts, past
