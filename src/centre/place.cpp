@@ -85,7 +85,6 @@ const xcb_screen_t *screenOf(xcb_connection_t *c, xcb_window_t w) {
 struct Target {
     const QScreen *screen;
     std::optional<Monitor> monitor;
-    bool shown = true; // a screen of the toolkit's shows the monitor
 };
 
 Target targetOf(xcb_connection_t *c, const xcb_screen_t *x11) {
@@ -118,7 +117,7 @@ Target targetOf(xcb_connection_t *c, const xcb_screen_t *x11) {
             std::abs(g.height() * ratio - m.height) <= 1)
             return {screen, m};
     }
-    return {fallback.screen, m, false};
+    return {fallback.screen, m};
 }
 
 // The screen and the window in device pixels, as the centring takes them.
@@ -313,15 +312,6 @@ private:
 };
 
 } // namespace
-
-bool screensSettled(const QWidget *window) {
-    xcb_connection_t *c = xcbConnection();
-    const auto id = static_cast<xcb_window_t>(window->internalWinId());
-    if (!c || !id)
-        return true;
-    const xcb_screen_t *screen = screenOf(c, id);
-    return !screen || targetOf(c, screen).shown;
-}
 
 void centreOnScreen(QWidget *window) {
     xcb_connection_t *c = xcbConnection();

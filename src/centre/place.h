@@ -20,11 +20,4 @@ namespace centre {
 // client area, which is then its outer size.
 void centreOnScreen(QWidget *window);
 
-// False while the X server names a monitor for the window that none of the
-// toolkit's screens shows yet: the toolkit has not yet handled the server's
-// news of a change to the monitors (one made primary, added or removed), and
-// would turn the window's position into device pixels by a screen that no
-// longer stands where it did. True where there is no X server to ask.
-bool screensSettled(const QWidget *window);
-
 } // namespace centre
