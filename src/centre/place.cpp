@@ -292,10 +292,20 @@ protected:
             place(m_window, frame, m_connection, m_screen);
             // The window is visible from the show event on, and its move has
             // gone to the native window; one that was not needed leaves the
-            // native window where it may differ from the widget.
-            if (QWindow *native = m_window->windowHandle();
-                native && native->geometry() != m_window->geometry())
-                native->setGeometry(m_window->geometry());
+            // native window where it may differ from the widget. The native
+            // window also keeps the screen it was created on, which turns its
+            // position into device pixels: where that position was handed
+            // over before the toolkit knew the screen that shows it (a primary
+            // moved during the splash), the window would map by the other
+            // screen's origin and scale (x 2158 for 1134 at scale 2). It takes
+            // the screen that shows its place, and the position again by it.
+            if (QWindow *native = m_window->windowHandle()) {
+                if (QScreen *shows = QGuiApplication::screenAt(m_window->geometry().center());
+                    shows && shows != native->screen())
+                    native->setScreen(shows);
+                if (native->geometry() != m_window->geometry())
+                    native->setGeometry(m_window->geometry());
+            }
             m_ending = true;
             QTimer::singleShot(kFollowAfterShowMs, this, &QObject::deleteLater);
         }
