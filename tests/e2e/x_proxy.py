@@ -15,6 +15,15 @@ import struct
 import threading
 
 
+def _shut_down(*connections):
+    """Ends both directions of each connection, whatever state it is in."""
+    for conn in connections:
+        try:
+            conn.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+
 class XProxy:
     def __init__(self, display, rewrite):
         self.real = "/tmp/.X11-unix/X" + display.lstrip(":").split(".")[0]
@@ -99,11 +108,7 @@ class XProxy:
         except (EOFError, OSError):
             pass
         finally:
-            for conn in (client, server):
-                try:
-                    conn.shutdown(socket.SHUT_RDWR)
-                except OSError:
-                    pass
+            _shut_down(client, server)
 
     def _replies(self, server, client, asked):
         """Server to client: the setup, then replies, errors and events."""
@@ -136,8 +141,4 @@ class XProxy:
         except (EOFError, OSError):
             pass
         finally:
-            for conn in (client, server):
-                try:
-                    conn.shutdown(socket.SHUT_RDWR)
-                except OSError:
-                    pass
+            _shut_down(client, server)

@@ -40,6 +40,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from require import Unmet, skip_row  # noqa: E402
+from skips_without_modules import copy_test_lists  # noqa: E402
 
 LISTS = ("build", "run", "test")
 MERGED = re.compile(r"^/(?:usr/)?((?:bin|sbin|lib|lib32|lib64|libx32)/.*)$")
@@ -162,12 +163,7 @@ def declared_needs(build):
     of the run this test is part of."""
     scratch = tempfile.mkdtemp(prefix="quorvane-lists-")
     try:
-        for folder, dirs, files in os.walk(build):
-            dirs[:] = [d for d in dirs if d not in ("Testing", "CMakeFiles", "_CPack_Packages")]
-            if "CTestTestfile.cmake" in files:
-                target = os.path.join(scratch, os.path.relpath(folder, build))
-                os.makedirs(target, exist_ok=True)
-                shutil.copy(os.path.join(folder, "CTestTestfile.cmake"), target)
+        copy_test_lists(build, scratch)
         out = subprocess.run(["ctest", "--test-dir", scratch, "--show-only=json-v1"],
                              capture_output=True, text=True, check=True).stdout
     finally:
