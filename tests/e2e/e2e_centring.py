@@ -378,16 +378,22 @@ def move_primary(d):
     d.primary_monitor = monitor
 
 
-def wait_for_placed_main(d, app):
-    """The main window, built hidden while the splash shows, once it carries the
-    position it was placed at."""
+def placed_on_primary(d, app, where):
+    """Waits for the main window, built hidden while the splash shows, to carry the
+    position it was placed at, and checks that it lies on the primary monitor: a
+    change of monitors after that is what the main window's first show must
+    follow."""
     def placed():
         for w in d._tree():
             if d.window_pid(w.id) == app.pid and d.title(w.id) == MAIN_TITLE and \
                     position_hint(d, w.id) is not None:
                 return w.id
         return fail_if_dead(app)
-    return wait_until(placed, 30, "the hidden main window to be placed")
+    x, y = position_hint(d, wait_until(placed, 30, "the hidden main window to be placed"))
+    pw, ph, px, py = d.primary_monitor
+    check(px <= x < px + pw and py <= y < py + ph,
+          f"{where}: the hidden main window was placed at {x}, {y}, not on the primary "
+          f"monitor {d.primary_monitor}")
 
 
 def listed_monitors(d):
@@ -484,18 +490,14 @@ def run_screen(executable, wm, scale, early, options, screen):
                 kill_wm_once_main_is_framed(d, app)
                 if kill_wm == "check reused":
                     reuse_check_window(d)
+            if moves or removes:
+                placed_on_primary(d, app, where)
             if moves:
                 move_primary(d)
                 watch.catch_up()
                 check(watch.first(splash, "unmap") is None,
                       f"{where}: the splash went before the primary monitor was moved")
             if removes:
-                hidden = wait_for_placed_main(d, app)
-                x, y = position_hint(d, hidden)
-                pw, ph, px, py = d.primary_monitor
-                check(px <= x < px + pw and py <= y < py + ph,
-                      f"{where}: the hidden main window was placed at {x}, {y}, not on the "
-                      f"primary monitor {d.primary_monitor}")
                 left = remove_primary(d)
                 watch.catch_up()
                 check(watch.first(splash, "unmap") is None,
