@@ -178,6 +178,12 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
         terminal::writeLine(std::string(identity::executable) + ": " + *problem);
         return 1;
     }
+    // The launcher read the resources where it showed its splash.
+    if (!startUp->splash)
+        if (const std::optional<std::string> line = app::resourcesProblem()) {
+            terminal::writeLine(*line);
+            return 1;
+        }
     app::describeApplication();
     app::setQuitSetting(); // the main window ends the program
     if (startUp->splash) {

@@ -1,7 +1,9 @@
 #include "platform_check.h"
 
 #include "centre/x11.h"
+#include "launcher/scale_settings.h"
 #include "launcher/wayland_socket.h"
+#include "x11/plumbing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +81,20 @@ const char *className(uint8_t visualClass) {
     }
 }
 
+// The X screen DISPLAY names, on the toolkit's connection, or null.
+const xcb_screen_t *displayScreen(xcb_connection_t *c) {
+    int screenNumber = 0;
+    char *host = nullptr;
+    int displayNumber = 0;
+    if (xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber) == 0)
+        screenNumber = 0;
+    std::free(host);
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    return screens.rem ? screens.data : nullptr;
+}
+
 } // namespace
 
 std::optional<std::string> platformProblem() {
@@ -101,20 +117,9 @@ std::optional<std::string> platformProblem() {
 
 std::optional<std::string> visualProblem() {
     xcb_connection_t *c = centre::xcbConnection();
-    if (!c)
+    const xcb_screen_t *screen = c ? displayScreen(c) : nullptr;
+    if (!screen)
         return std::nullopt;
-    int screenNumber = 0;
-    char *host = nullptr;
-    int displayNumber = 0;
-    if (xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber) == 0)
-        screenNumber = 0;
-    std::free(host);
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return std::nullopt;
-    const xcb_screen_t *screen = screens.data;
     for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
          xcb_depth_next(&depths))
         for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
@@ -127,6 +132,17 @@ std::optional<std::string> visualProblem() {
                        className(visuals.data->_class);
             }
     return std::nullopt;
+}
+
+std::optional<std::string> resourcesProblem() {
+    xcb_connection_t *c = centre::xcbConnection();
+    const xcb_screen_t *screen = c ? displayScreen(c) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    // The root the toolkit and the launcher read them from: the screen's own.
+    const xcb_window_t root = screen->root;
+    const std::string resources = x11::wholeResources(c, root, x11::askForResources(c, root));
+    return launcher::scale::dpiProblem(launcher::scale::xftDpi(resources));
 }
 
 } // namespace app

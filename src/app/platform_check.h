@@ -21,4 +21,10 @@ std::optional<std::string> platformProblem();
 // black.
 std::optional<std::string> visualProblem();
 
+// Once the application runs on X11, where the launcher showed no splash (and
+// so read none of the server's resources): the whole line, naming the value,
+// where Xft.dpi in the resources, with QT_SCALE_FACTOR, makes a scale no
+// display can use. The toolkit would show no window at all, and never end.
+std::optional<std::string> resourcesProblem();
+
 } // namespace app

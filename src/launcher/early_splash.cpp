@@ -224,31 +224,13 @@ xcb_window_t createWindow(xcb_connection_t *c, const xcb_screen_t &screen, xcb_p
     return window;
 }
 
-// The server's resource database (RESOURCE_MANAGER on the root window).
-xcb_get_property_cookie_t askForResources(xcb_connection_t *c, xcb_window_t root) {
-    return xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
-}
-
 // The whole-number scale the resources give the toolkit's windows: Xft.dpi
 // 192 or 288 (a scaled desktop session) is 2 or 3, none or up to 96 is 1; any
 // other value is 0, a scale the launcher leaves to the toolkit. *dpi is the
 // Xft.dpi read, 0 for none.
 int resourcesScale(xcb_connection_t *c, xcb_window_t root, xcb_get_property_cookie_t asked,
                    int *dpi) {
-    // The whole of the property, as the toolkit reads it: what the first
-    // answer leaves (bytes_after), asked for again from where it ended.
-    std::string resources;
-    for (;;) {
-        const x11::Reply<xcb_get_property_reply_t> part(xcb_get_property_reply(c, asked, nullptr));
-        if (!part || part->format != 8 || part->type != XCB_ATOM_STRING)
-            break;
-        resources.append(static_cast<const char *>(xcb_get_property_value(part.get())),
-                         static_cast<std::size_t>(xcb_get_property_value_length(part.get())));
-        if (part->bytes_after == 0 || resources.size() % 4 != 0)
-            break;
-        asked = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
-                                 static_cast<uint32_t>(resources.size() / 4), 1 << 16);
-    }
+    const std::string resources = x11::wholeResources(c, root, asked);
     *dpi = scale::xftDpi(resources);
     // The toolkit scales by no less than 1.
     if (*dpi <= 96)
@@ -327,7 +309,7 @@ EarlySplash::Outcome EarlySplash::show(const char *argv0, std::unique_ptr<EarlyS
     made->m_pixmap = uploadPicture(c, setup, screen->root, named);
     PendingMonitors monitors(c, screen->root);
     x11::PendingAtoms<AtomCount> pendingAtoms(c, kAtomNames);
-    const xcb_get_property_cookie_t resources = askForResources(c, screen->root);
+    const xcb_get_property_cookie_t resources = x11::askForResources(c, screen->root);
     const MonitorArea monitor = monitors.primary(*screen);
     if (monitors.malformed())
         return Outcome::Malformed;

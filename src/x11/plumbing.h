@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -87,5 +88,31 @@ inline constexpr uint32_t kDecorationsGiven = 2; // flag: the decorations value 
 inline constexpr std::array<uint32_t, 5> kNoDecorations = {kDecorationsGiven, 0, 0, 0, 0};
 
 } // namespace motif
+
+// The server's resource database (RESOURCE_MANAGER on the root window): the
+// first part asked for, to be read with wholeResources().
+inline xcb_get_property_cookie_t askForResources(xcb_connection_t *c, xcb_window_t root) {
+    return xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+}
+
+// The whole of the resources, as the toolkit reads them: what the first
+// answer leaves (bytes_after), asked for again from where it ended. Empty
+// where there are none.
+inline std::string wholeResources(xcb_connection_t *c, xcb_window_t root,
+                                  xcb_get_property_cookie_t asked) {
+    std::string resources;
+    for (;;) {
+        const Reply<xcb_get_property_reply_t> part(xcb_get_property_reply(c, asked, nullptr));
+        if (!part || part->format != 8 || part->type != XCB_ATOM_STRING)
+            break;
+        resources.append(static_cast<const char *>(xcb_get_property_value(part.get())),
+                         static_cast<std::size_t>(xcb_get_property_value_length(part.get())));
+        if (part->bytes_after == 0 || resources.size() % 4 != 0)
+            break;
+        asked = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
+                                 static_cast<uint32_t>(resources.size() / 4), 1 << 16);
+    }
+    return resources;
+}
 
 } // namespace x11

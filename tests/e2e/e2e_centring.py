@@ -20,18 +20,21 @@ the main window then comes unframed, centred by its client area, also where
 the dead window manager's check window id names another window. The
 monitors-mixed rows, run only by name, give each monitor a scale of its own;
 the primary-moved rows make the other monitor primary while the splash shows: the
-main window must be first mapped on the new one. Each run
+main window must be first mapped on the new one; the monitor-removed rows take
+the primary monitor away while the splash shows: the main window must be first
+mapped on one still there. Each run
 prints where each window's frame was first mapped and where it ended, the gaps
 around the main window's frame and the time from the splash unmapping to the
 main window mapped.
 
 Usage: e2e_centring.py EXECUTABLE [GROUP]: the rows of one group (a window
 manager, "none" for a bare X session, "openbox-nocenter", "monitors",
-"monitors-mixed", "primary-moved", "wm-killed"), or all of them. A window
-manager that is not installed skips its rows.
+"monitors-mixed", "primary-moved", "monitor-removed", "wm-killed"), or all of
+them. A window manager that is not installed skips its rows.
 """
 
 import os
+import re
 import select
 import shutil
 import sys
@@ -85,6 +88,13 @@ ROWS = [
     ("primary-moved", None, "1", True, {"move_primary": True}),
     ("primary-moved", None, "2", True, {"move_primary": True}),
     ("primary-moved", "openbox", "2", True, {**NOCENTER, "move_primary": True}),
+    # The primary monitor removed while the splash shows, after the hidden main
+    # window was placed on it: the main window goes to a monitor still there, the
+    # primary as the server names it at the main window's first show (its first
+    # where it names none).
+    ("monitor-removed", None, "1", True, {"remove_primary": True}),
+    ("monitor-removed", None, "2", True, {"remove_primary": True}),
+    ("monitor-removed", "openbox", "2", True, {**NOCENTER, "remove_primary": True}),
     # openbox killed while the splash shows, after it has told the main window its
     # frame: the main window comes unframed, with no window manager.
     ("wm-killed", "openbox", "1", True, {**NOCENTER, "kill_wm": True}),
@@ -368,6 +378,46 @@ def move_primary(d):
     d.primary_monitor = monitor
 
 
+def placed_on_primary(d, app, where):
+    """Waits for the main window, built hidden while the splash shows, to carry the
+    position it was placed at, and checks that it lies on the primary monitor: a
+    change of monitors after that is what the main window's first show must
+    follow."""
+    def placed():
+        for w in d._tree():
+            if d.window_pid(w.id) == app.pid and d.title(w.id) == MAIN_TITLE and \
+                    position_hint(d, w.id) is not None:
+                return w.id
+        return fail_if_dead(app)
+    x, y = position_hint(d, wait_until(placed, 30, "the hidden main window to be placed"))
+    pw, ph, px, py = d.primary_monitor
+    check(px <= x < px + pw and py <= y < py + ph,
+          f"{where}: the hidden main window was placed at {x}, {y}, not on the primary "
+          f"monitor {d.primary_monitor}")
+
+
+def listed_monitors(d):
+    """The X server's RandR monitors, in its order: (width, height, x, y, primary)."""
+    listed = d.run("xrandr", "--listmonitors")
+    return [(int(w), int(h), int(x), int(y), "*" in flags) for flags, w, h, x, y in
+            re.findall(r"^ *\d+: ([*+]*)\S+ (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", listed,
+                       re.MULTILINE)]
+
+
+def remove_primary(d):
+    """Removes the primary RandR monitor. The windows then belong on the monitor
+    the server names primary, or its first where it names none (where the
+    monitor that held the screen's output goes, the output takes its own
+    whole-screen monitor back)."""
+    gone = d.primary_monitor
+    d.run("xrandr", "--delmonitor", f"m{d.monitors.index(gone)}")
+    left = listed_monitors(d)
+    check(left and gone not in [m[:4] for m in left],
+          f"the X server still lists the primary monitor {gone}: {left}")
+    d.primary_monitor = next((m[:4] for m in left if m[4]), left[0][:4])
+    return left
+
+
 def describe_screen(screen):
     if isinstance(screen, dict):
         monitors = screen["monitors"]
@@ -381,6 +431,7 @@ def run_screen(executable, wm, scale, early, options, screen):
     kill_wm = options.pop("kill_wm", False)
     factors = options.pop("factors", None)
     moves = options.pop("move_primary", False)
+    removes = options.pop("remove_primary", False)
     env = {"QT_SCALE_FACTOR": scale}
     splash_scale = float(scale)
     if factors:
@@ -401,7 +452,8 @@ def run_screen(executable, wm, scale, early, options, screen):
                      f"scale {scale}"
                      f"{', screen factors ' + env['QT_SCREEN_SCALE_FACTORS'] if factors else ''}, "
                      f"{describe_screen(screen)}"
-                     f"{', the primary moved during the splash' if moves else ''}")
+                     f"{', the primary moved during the splash' if moves else ''}"
+                     f"{', the primary removed during the splash' if removes else ''}")
 
             # The splash: no frame asked for and none drawn, and centred.
             if wm is None:
@@ -438,11 +490,19 @@ def run_screen(executable, wm, scale, early, options, screen):
                 kill_wm_once_main_is_framed(d, app)
                 if kill_wm == "check reused":
                     reuse_check_window(d)
+            if moves or removes:
+                placed_on_primary(d, app, where)
             if moves:
                 move_primary(d)
                 watch.catch_up()
                 check(watch.first(splash, "unmap") is None,
                       f"{where}: the splash went before the primary monitor was moved")
+            if removes:
+                left = remove_primary(d)
+                watch.catch_up()
+                check(watch.first(splash, "unmap") is None,
+                      f"{where}: the splash went before the monitor was removed")
+                where += f" (left: {left})"
 
             # The main window, once the window manager has framed it.
             if wm is None or kill_wm:
@@ -504,13 +564,14 @@ def row_test(group, wm, scale, early, options):
         if wm is not None and not shutil.which(WINDOW_MANAGERS[wm][0][0]):
             return skip_row(f"{wm} is not installed")
         rest = {k: v for k, v in options.items() if k != "screens"}
-        split = group in ("monitors", "monitors-mixed", "primary-moved")
+        split = group in ("monitors", "monitors-mixed", "primary-moved", "monitor-removed")
         for screen in LAYOUTS if split else options.get("screens", SCREENS):
             run_screen(executable, wm, scale, early, rest, screen)
         return None
 
+    by_wm = group in ("primary-moved", "monitor-removed")
     test.__name__ = (f"e2e_centring_{group.replace('-', '_')}"
-                     f"{'_' + (wm or 'none') if group == 'primary-moved' else ''}_scale{scale}"
+                     f"{'_' + (wm or 'none') if by_wm else ''}_scale{scale}"
                      f"{''.join(map(str, options.get('factors', ())))}"
                      f"{'_check_reused' if options.get('kill_wm') == 'check reused' else ''}")
     return test

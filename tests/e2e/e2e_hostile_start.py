@@ -478,7 +478,9 @@ ROWS = [
        rf'quorvane-guide: QT_SCALE_FACTOR "{re.escape(value)}" is no scale a display can use: '
        r"it takes a number from 0\.005319 to 81\.51")
       for value in ("0", "nan", "inf", "1e9", "1e-9", "-1")],
-    ("Xft.dpi 100000", ["xcb"], {}, resources(b"Xft.dpi:\t100000\n"),
+    # Where the toolkit shows the splash, the launcher reads no resources: the
+    # library does, once the toolkit runs on X11.
+    ("Xft.dpi 100000", ALL, {}, resources(b"Xft.dpi:\t100000\n"),
      r"quorvane-guide: Xft.dpi 100000 in the X server's resources is no scale a display can "
      r"use: with QT_SCALE_FACTOR it must make a scale from 0\.005319 to 81\.51"),
     ("primary RandR monitor off the screen", ALL, {},
