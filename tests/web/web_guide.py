@@ -90,6 +90,14 @@ class Run:
         self.check(s["menusOpen"] == 0, f"{where}: {s['menusOpen']} menus left open")
         return s
 
+    def window_pixels(self, png):
+        """The window's device pixels in the screenshot, with a margin round it."""
+        dpr = self.b.dpr
+        left, top, width, height = self.b.rect("#FrmMain")
+        shot = Image.open(io.BytesIO(png)).convert("RGB")
+        return shot.crop((round((left - 4) * dpr), round((top - 4) * dpr),
+                          round((left + width + 4) * dpr), round((top + height + 4) * dpr))).tobytes()
+
     def pixels_of(self, png, selector, name, rows=None):
         """Whether the element's pixels in the screenshot are the picture's bytes,
         each picture pixel a block of dpr x dpr device pixels."""
@@ -146,7 +154,15 @@ class Run:
     def start_page(self):
         s = self.expect_page(pages.GOTO[0], "start")
         self.check(s["movies"] is None, "movies item disabled at start")
+        # The window holds the focus from the splash's end (a reader's place),
+        # with no sign of it on the screen: the window looks the same without.
+        self.check(s["focus"] == "FrmMain", f"focus after the splash: {s['focus']!r}")
         png = self.b.settled_screenshot()
+        self.b.run("document.activeElement.blur();")
+        unfocused = self.b.settled_screenshot()
+        self.b.run("document.getElementById('FrmMain').focus();")
+        self.check(self.window_pixels(png) == self.window_pixels(unfocused),
+                   "the window's focus shows on the screen")
         for control in ("PicBlank", "PicShop", "PicTresure", "PicEnterance", "PicExit"):
             self.pixels_of(png, "#" + control, pages.ART[control])
         if self.shots:
