@@ -2,7 +2,7 @@
 """The web edition in a real browser, headless: the splash's two seconds with
 input ignored, every Goto page by mouse and by keyboard, every cheat with the
 warning once, the right-button rule, the Goto menu from the keyboard, Exit,
-the pictures' pixels at device pixel ratios 1 and 2 against the art module's
+the pictures' pixels at device pixel ratios 1, 2 and 3 against the art module's
 bytes, and a reload with the server gone. No console error and no failed
 request along the way.
 
@@ -384,19 +384,20 @@ class Run:
                 self.server.stop()
             except OSError:
                 pass
-        # The pictures at a device pixel ratio of 2.
-        self.server = web_site.Server(self.site)
-        self.b = browsers.start(self.engine, 2)
-        try:
-            self.check(self.b.run("return devicePixelRatio;") == 2 or self.b.get(self.server.url),
-                       "no ratio")
-            self.splash()
-            self.start_page()
-            self.goto_by_mouse()
-            self.check_clean()
-        finally:
-            self.b.quit()
-            self.server.stop()
+        # The pictures at device pixel ratios of 2 and 3.
+        for dpr in (2, 3):
+            self.server = web_site.Server(self.site)
+            self.b = browsers.start(self.engine, dpr)
+            try:
+                self.check(self.b.run("return devicePixelRatio;") == dpr,
+                           f"the browser's device pixel ratio is not {dpr}")
+                self.splash()
+                self.start_page()
+                self.goto_by_mouse()
+                self.check_clean()
+            finally:
+                self.b.quit()
+                self.server.stop()
         print(f"[{self.engine}] {len(self.failures)} failures", flush=True)
         return 1 if self.failures else 0
 

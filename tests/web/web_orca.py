@@ -38,7 +38,7 @@ GOTO = [
 
 
 # The start page: caption, map, first and last words of its text.
-INTRO = ("Map", "Map not selected", "Hi there, and welcome", "browse around.")
+INTRO = ("Map", "Map not selected", "Hi there, and welcome", "the fun of the game")
 
 # The page text's tooltip, which names nothing that is read.
 TOOLTIP = "A Discription of a currently selected map"
@@ -48,6 +48,7 @@ def say_all(orca, mark, caption, picture, first, last):
     """Say all, from where the page left the caret: the region's heading, the
     map, then the text on show, once, and not its tooltip."""
     orca.wait_for(lambda u: last in u.words, 20, f"say all to {last!r}", mark)
+    orca.quiet(1.5)  # to the end of the page, past anything read after the text
     said = orca.said(mark)
     show("Say all (KP_Add)", said)
     words = [u.words for u in said]
@@ -55,10 +56,12 @@ def say_all(orca, mark, caption, picture, first, last):
         check(wanted in words, f"say all did not read {wanted!r}: {words}")
     text = [i for i, w in enumerate(words) if first in w]
     check(len(text) == 1, f"say all read the text {len(text)} times: {words}")
+    # The text on show: the live region's copy opens with the caption.
+    check(all(words[i].strip().startswith(first) for i in text),
+          f"say all read a copy of the text, not the text on show: {words}")
     check(words.index(caption) < words.index(picture) < text[0],
           f"say all read the page out of order: {words}")
     check(not any(TOOLTIP in w for w in words), f"say all read the tooltip: {words}")
-    orca.quiet(1.0)
 
 
 def firefox_window(d, app):
