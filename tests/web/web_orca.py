@@ -54,6 +54,9 @@ def say_all(orca, mark, caption, picture, first, last):
     words = [u.words for u in said]
     for wanted in (caption, "heading level 2", picture):
         check(wanted in words, f"say all did not read {wanted!r}: {words}")
+    maps = [w for w in words if "map of chapter" in w or "picture of the boss" in w
+            or w == "Map not selected"]
+    check(maps == [picture], f"say all read the maps {maps}, not only {picture!r}")
     text = [i for i, w in enumerate(words) if first in w]
     check(len(text) == 1, f"say all read the text {len(text)} times: {words}")
     # The text on show: the live region's copy opens with the caption.
