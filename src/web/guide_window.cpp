@@ -35,6 +35,15 @@ GuideWindow::GuideWindow(val root) : m_root(std::move(root)) {
     bar.set("id", "menubar");
     web::setAttr(bar, "aria-label", "Quorvane Strategy Guide");
     web::append(window, bar);
+    // The page changes are told once each through a polite live region. It
+    // comes before the menu bar, so that reading on from the page or from the
+    // bar never meets this copy of the visible text; the page text itself is
+    // what a reader reads.
+    m_announcer = web::element("div", "announcer");
+    m_announcer.set("id", "announcer");
+    web::setAttr(m_announcer, "aria-live", "polite");
+    web::setAttr(m_announcer, "aria-atomic", "true");
+    window.call<void>("insertBefore", m_announcer, bar);
 
     val client = web::element("div", "client");
     client.set("id", "client");
@@ -55,6 +64,14 @@ GuideWindow::GuideWindow(val root) : m_root(std::move(root)) {
     // right button's release and the keyboard open the Goto menu instead.
     web::listen(window, "contextmenu", [](val event) { event.call<void>("preventDefault"); });
     Load();
+    // The reader's place goes from the splash, now gone, to the window: it
+    // takes the focus (it is not in the tab order), so that reading from
+    // there goes through the menu bar to the introduction, and the menus give
+    // the focus back to it when they close. Not the region, nor its heading:
+    // a reader passes over the words that name something it can focus, and
+    // does not say the role of the place it starts from.
+    web::setAttr(window, "tabindex", "-1");
+    window.call<void>("focus");
 }
 
 GuideWindow::~GuideWindow() = default;
@@ -101,6 +118,9 @@ void GuideWindow::buildControls(val client) {
         case controls::Kind::Text:
             control = web::element("div", "lbltxt");
             m_lbltxt = control;
+            m_words = web::element("span");
+            m_words.set("id", name + "-words");
+            web::append(control, m_words);
             break;
         }
         control.set("id", name);
@@ -112,6 +132,10 @@ void GuideWindow::buildControls(val client) {
         }
         if (!row.tooltip.empty())
             web::setAttr(control, "title", row.tooltip);
+        // The page text is named by its words, so that its tooltip is told as
+        // its description and a reader reads what is on show.
+        if (row.kind == controls::Kind::Text)
+            web::setAttr(control, "aria-labelledby", name + "-words");
         if (!row.visibleAtStart)
             control.set("hidden", true);
         // Every control takes its own releases: one without the rule does
@@ -121,13 +145,6 @@ void GuideWindow::buildControls(val client) {
         web::append(container, control);
         m_controls.emplace(name, control);
     }
-
-    // The page changes are told once each through a polite live region.
-    m_announcer = web::element("div", "announcer");
-    m_announcer.set("id", "announcer");
-    web::setAttr(m_announcer, "aria-live", "polite");
-    web::setAttr(m_announcer, "aria-atomic", "true");
-    web::append(client, m_announcer);
 }
 
 void GuideWindow::buildMenus(val bar) {
@@ -322,7 +339,7 @@ void GuideWindow::popUpFromKeyboard() {
 
 void GuideWindow::setPageText(std::string_view text) {
     m_text = std::string(text);
-    web::setText(m_lbltxt, withLineFeeds(text));
+    web::setText(m_words, withLineFeeds(text));
 }
 
 std::string GuideWindow::pageWords() const {

@@ -41,6 +41,7 @@ private:
     web::val m_root;
     web::val m_framemapCaption = web::val::undefined();
     web::val m_lbltxt = web::val::undefined();
+    web::val m_words = web::val::undefined();
     web::val m_announcer = web::val::undefined();
     web::val m_warning = web::val::undefined();
     std::map<std::string, web::val, std::less<>> m_controls;

@@ -183,12 +183,13 @@ class Chromium(_Selenium):
 
 
 class _Xvfb:
-    """A private X server, ended by its process id."""
+    """A private X server, ended by its process id, large enough for the
+    window at a device pixel ratio of 3."""
 
     def __init__(self):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "2048x1536x24", "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:

@@ -16,6 +16,10 @@ import web_site  # noqa: E402
 
 failures = []
 
+# The page text's tooltip, and the first words of chapter 2's text.
+TOOLTIP = "A Discription of a currently selected map"
+CAVE_TEXT = "Get to level 3 or higher"
+
 
 def check(condition, what):
     if not condition:
@@ -48,6 +52,16 @@ class Tree:
     def find(self, role, name=None):
         return [n for n in self.nodes if self.role(n) == role
                 and (name is None or self.name(n) == name)]
+
+    def below(self, node):
+        """The nodes under NODE that a reader meets, through ignored ones."""
+        found = []
+        for child in node.get("childIds", []):
+            if child in self.every:
+                if child in self.by_id:
+                    found.append(self.by_id[child])
+                found += self.below(self.every[child])
+        return found
 
     def dump(self):
         """The tree as indented lines: role, name, states."""
@@ -111,6 +125,15 @@ def main(site, tree_file):
                   for n in live]
         check(any(s.startswith("The Cave") and "level 3" in s for s in spoken),
               f"live region says {spoken}")
+        # The page text on show is what a reader reads: named by its words,
+        # its tooltip its description, its words in the tree beneath it.
+        shown = [n for n in tree.nodes if n.get("description", {}).get("value", "")
+                 .startswith(TOOLTIP)]
+        check(len(shown) == 1 and tree.name(shown[0]).startswith(CAVE_TEXT),
+              f"page text: {[(tree.name(n)[:30], tree.role(n)) for n in shown]}")
+        words = [tree.name(c) for n in shown for c in tree.below(n)
+                 if tree.role(c) == "StaticText"]
+        check(any(w.startswith(CAVE_TEXT) for w in words), f"page text's words: {words}")
         check(len(tree.find("group", "Legend")) == 1 and len(tree.find("group", "Discription")) == 1,
               f"groups: {[tree.name(n) for n in tree.find('group')]}")
 

@@ -2,7 +2,7 @@
 """The web edition in a real browser, headless: the splash's two seconds with
 input ignored, every Goto page by mouse and by keyboard, every cheat with the
 warning once, the right-button rule, the Goto menu from the keyboard, Exit,
-the pictures' pixels at device pixel ratios 1 and 2 against the art module's
+the pictures' pixels at device pixel ratios 1, 2 and 3 against the art module's
 bytes, and a reload with the server gone. No console error and no failed
 request along the way.
 
@@ -90,6 +90,14 @@ class Run:
         self.check(s["menusOpen"] == 0, f"{where}: {s['menusOpen']} menus left open")
         return s
 
+    def window_pixels(self, png):
+        """The window's device pixels in the screenshot, with a margin round it."""
+        dpr = self.b.dpr
+        left, top, width, height = self.b.rect("#FrmMain")
+        shot = Image.open(io.BytesIO(png)).convert("RGB")
+        return shot.crop((round((left - 4) * dpr), round((top - 4) * dpr),
+                          round((left + width + 4) * dpr), round((top + height + 4) * dpr))).tobytes()
+
     def pixels_of(self, png, selector, name, rows=None):
         """Whether the element's pixels in the screenshot are the picture's bytes,
         each picture pixel a block of dpr x dpr device pixels."""
@@ -146,7 +154,15 @@ class Run:
     def start_page(self):
         s = self.expect_page(pages.GOTO[0], "start")
         self.check(s["movies"] is None, "movies item disabled at start")
+        # The window holds the focus from the splash's end (a reader's place),
+        # with no sign of it on the screen: the window looks the same without.
+        self.check(s["focus"] == "FrmMain", f"focus after the splash: {s['focus']!r}")
         png = self.b.settled_screenshot()
+        self.b.run("document.activeElement.blur();")
+        unfocused = self.b.settled_screenshot()
+        self.b.run("document.getElementById('FrmMain').focus();")
+        self.check(self.window_pixels(png) == self.window_pixels(unfocused),
+                   "the window's focus shows on the screen")
         for control in ("PicBlank", "PicShop", "PicTresure", "PicEnterance", "PicExit"):
             self.pixels_of(png, "#" + control, pages.ART[control])
         if self.shots:
@@ -368,19 +384,20 @@ class Run:
                 self.server.stop()
             except OSError:
                 pass
-        # The pictures at a device pixel ratio of 2.
-        self.server = web_site.Server(self.site)
-        self.b = browsers.start(self.engine, 2)
-        try:
-            self.check(self.b.run("return devicePixelRatio;") == 2 or self.b.get(self.server.url),
-                       "no ratio")
-            self.splash()
-            self.start_page()
-            self.goto_by_mouse()
-            self.check_clean()
-        finally:
-            self.b.quit()
-            self.server.stop()
+        # The pictures at device pixel ratios of 2 and 3.
+        for dpr in (2, 3):
+            self.server = web_site.Server(self.site)
+            self.b = browsers.start(self.engine, dpr)
+            try:
+                self.check(self.b.run("return devicePixelRatio;") == dpr,
+                           f"the browser's device pixel ratio is not {dpr}")
+                self.splash()
+                self.start_page()
+                self.goto_by_mouse()
+                self.check_clean()
+            finally:
+                self.b.quit()
+                self.server.stop()
         print(f"[{self.engine}] {len(self.failures)} failures", flush=True)
         return 1 if self.failures else 0
 

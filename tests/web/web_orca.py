@@ -2,9 +2,12 @@
 """The web edition under Orca in Firefox ESR, as a blind player meets it: the
 browser headed on a test desktop (Xvfb, openbox, a session bus and at-spi's
 bus), a fresh profile, Orca with its default settings, keyboard only. On load
-Orca reads the page from the top; a page chosen from the Goto menu (Alt+E, O,
+Orca reads the page from the top, and say all (KP_Add) as the splash goes
+reads on from the window to the introduction; a page chosen from the Goto menu (Alt+E, O,
 then the item's letter) is spoken once, through the live region; say all
-(KP_Add) reads the new page: its heading, its map, its text once. What Orca said is printed.
+reads the new page: its heading, its map, its text once, from the text on
+show and not from the live region's copy or the text's tooltip. What Orca said
+is printed.
 
     web_orca.py SITE
 """
@@ -12,7 +15,6 @@ then the item's letter) is spoken once, through the live region; say all
 import os
 import shutil
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -32,6 +34,36 @@ GOTO = [
      "one magic spell learned."),
     ("f", "Morvax's Ambition", "Map not selected", "Woooooooooah!", "found power!"),
 ]
+
+
+# The start page: caption, map, first and last words of its text.
+INTRO = ("Map", "Map not selected", "Hi there, and welcome", "the fun of the game")
+
+# The page text's tooltip, which names nothing that is read.
+TOOLTIP = "A Discription of a currently selected map"
+
+
+def say_all(orca, mark, caption, picture, first, last):
+    """Say all, from where the page left the caret: the region's heading, the
+    map, then the text on show, once, and not its tooltip."""
+    orca.wait_for(lambda u: last in u.words, 20, f"say all to {last!r}", mark)
+    orca.quiet(1.5)  # to the end of the page, past anything read after the text
+    said = orca.said(mark)
+    show("Say all (KP_Add)", said)
+    words = [u.words for u in said]
+    for wanted in (caption, "heading level 2", picture):
+        check(wanted in words, f"say all did not read {wanted!r}: {words}")
+    maps = [w for w in words if "map of chapter" in w or "picture of the boss" in w
+            or w == "Map not selected"]
+    check(maps == [picture], f"say all read the maps {maps}, not only {picture!r}")
+    text = [i for i, w in enumerate(words) if first in w]
+    check(len(text) == 1, f"say all read the text {len(text)} times: {words}")
+    # The text on show: the live region's copy opens with the caption.
+    check(all(words[i].strip().startswith(first) for i in text),
+          f"say all read a copy of the text, not the text on show: {words}")
+    check(words.index(caption) < words.index(picture) < text[0],
+          f"say all read the page out of order: {words}")
+    check(not any(TOOLTIP in w for w in words), f"say all read the tooltip: {words}")
 
 
 def firefox_window(d, app):
@@ -87,7 +119,16 @@ def web_orca(site):
                 orca.wait_for(lambda u: u.words == "Quorvane", 10, "the splash read", mark)
                 wait_until(lambda: shows_menu_bar(pyatspi), 20, "the guide's menu bar")
                 orca.quiet(1.0)
-                show("On load Orca said", orca.said(mark))
+                said = orca.said(mark)
+                show("On load Orca said", said)
+                told = [u.words for u in said if INTRO[2] in u.words]
+                check(told == [], f"the introduction spoken as the window came: {told}")
+
+                # Say all right after the splash reads the introduction from
+                # where the splash was.
+                mark = orca.mark()
+                orca.type("KP_Add")
+                say_all(orca, mark, *INTRO)
 
                 for key, caption, picture, first, last in GOTO:
                     mark = orca.mark()
@@ -104,19 +145,7 @@ def web_orca(site):
 
                     mark = orca.mark()
                     orca.type("KP_Add")
-                    orca.wait_for(lambda u: last in u.words, 20, f"say all to {last!r}", mark)
-                    said = orca.said(mark)
-                    show("Say all (KP_Add)", said)
-                    words = [u.words for u in said]
-                    # From where the menu left the caret: the region's heading,
-                    # the map, then the text, once.
-                    for wanted in (caption, "heading level 2", picture):
-                        check(wanted in words, f"say all did not read {wanted!r}: {words}")
-                    text = [i for i, w in enumerate(words) if first in w]
-                    check(len(text) == 1, f"say all read the text {len(text)} times: {words}")
-                    check(words.index(caption) < words.index(picture) < text[0],
-                          f"say all read the page out of order: {words}")
-                    orca.quiet(1.0)
+                    say_all(orca, mark, caption, picture, first, last)
     finally:
         server.stop()
 
