@@ -5,6 +5,7 @@
 #include "frm_intro.h"
 #include "handover.h"
 #include "launcher/start_up.h"
+#include "launcher/wayland_socket.h"
 #include "main_window.h"
 #include "platform_check.h"
 
@@ -97,6 +98,9 @@ public:
     HeldStandardError(const HeldStandardError &) = delete;
     HeldStandardError &operator=(const HeldStandardError &) = delete;
 
+    // Standard error given back, and what was held dropped.
+    void drop() { release(false); }
+
 private:
     // What was held, and standard error given back; written out if replay.
     std::string release(bool replay) {
@@ -125,14 +129,23 @@ private:
 
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
         HeldStandardError *self = active_;
-        if (type != QtFatalMsg) {
+        // The toolkit's Wayland client ends the process itself (_exit) right
+        // after this warning, so what was held would never be given back: a
+        // compositor that answered the guide's own check and then closed the
+        // toolkit's connection would leave a status 1 and no line at all.
+        const bool waylandGone =
+            type == QtWarningMsg && message.startsWith(QLatin1String("The Wayland connection "));
+        if (type != QtFatalMsg && !waylandGone) {
             self->previous_(type, context, message);
             return;
         }
         const std::string held = self->release(false);
         const char *display = std::getenv("DISPLAY");
         std::string line = std::string(identity::executable) + ": ";
-        if (held.find("Maximum number of clients reached") != std::string::npos)
+        if (waylandGone)
+            line += "the Wayland compositor at \"" + wayland_socket::path() +
+                    "\" closed the guide's connection as the guide started";
+        else if (held.find("Maximum number of clients reached") != std::string::npos)
             line += std::string("the X server at \"") + (display ? display : "") +
                     "\" accepts no more clients: another client took the last one as the guide "
                     "started";
@@ -173,6 +186,13 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
     char *args[] = {startUp->argv0, nullptr};
     std::optional<HeldStandardError> held(std::in_place);
     QApplication app(argc, args);
+    if (const std::optional<std::string> problem = app::waylandConnectionProblem()) {
+        // The toolkit's warnings about the missing compositor go with it, and
+        // so does its teardown, which would write to the dead connection.
+        held->drop();
+        terminal::writeLine(std::string(identity::executable) + ": " + *problem);
+        _exit(1);
+    }
     held.reset();
     if (const std::optional<std::string> problem = app::visualProblem()) {
         terminal::writeLine(std::string(identity::executable) + ": " + *problem);

@@ -7,11 +7,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <poll.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <xcb/xcb.h>
 
 namespace app {
@@ -143,6 +152,44 @@ std::optional<std::string> resourcesProblem() {
     const xcb_window_t root = screen->root;
     const std::string resources = x11::wholeResources(c, root, x11::askForResources(c, root));
     return launcher::scale::dpiProblem(launcher::scale::xftDpi(resources));
+}
+
+std::optional<std::string> waylandConnectionProblem() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::nullopt;
+    const std::string path = wayland_socket::path();
+    DIR *fds = path.empty() ? nullptr : opendir("/proc/self/fd");
+    if (!fds)
+        return std::nullopt;
+    bool closed = false;
+    // The toolkit's connection: a socket whose peer is bound to the
+    // compositor's path. Its far end hung up is a compositor that is gone.
+    while (const dirent *entry = readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat st {};
+        if (*end || fd < 0 || fd == dirfd(fds) || fstat(static_cast<int>(fd), &st) != 0 ||
+            !S_ISSOCK(st.st_mode))
+            continue;
+        sockaddr_un peer{};
+        socklen_t size = sizeof peer;
+        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr *>(&peer), &size) != 0 ||
+            peer.sun_family != AF_UNIX ||
+            size <= static_cast<socklen_t>(offsetof(sockaddr_un, sun_path)))
+            continue;
+        const std::size_t length = strnlen(peer.sun_path, static_cast<std::size_t>(size) -
+                                                              offsetof(sockaddr_un, sun_path));
+        if (path != std::string_view(peer.sun_path, length))
+            continue;
+        pollfd p{static_cast<int>(fd), POLLRDHUP, 0};
+        if (poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+            closed = true;
+    }
+    closedir(fds);
+    if (!closed)
+        return std::nullopt;
+    return "the Wayland compositor at \"" + path +
+           "\" closed the guide's connection as the guide started";
 }
 
 } // namespace app

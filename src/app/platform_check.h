@@ -27,4 +27,10 @@ std::optional<std::string> visualProblem();
 // display can use. The toolkit would show no window at all, and never end.
 std::optional<std::string> resourcesProblem();
 
+// Once the application runs on Wayland: whether the compositor has closed the
+// toolkit's connection while the application object was made (one that
+// answered the guide's own check a moment before). The toolkit goes on with no
+// compositor bound, and its first window would crash it.
+std::optional<std::string> waylandConnectionProblem();
+
 } // namespace app

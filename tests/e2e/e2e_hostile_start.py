@@ -290,6 +290,73 @@ class ClosingWaylandSocket:
         self.listener.close()
 
 
+class AnsweringOnceWaylandSocket(ClosingWaylandSocket):
+    """A compositor's socket that answers the round trip of every other
+    connection that asks for one (a wl_compositor among its globals, then the
+    sync's done) and closes the others once they asked, at once or up to 0.3 s
+    later: the guide's own check finds a compositor, and the toolkit's
+    connection, made next, breaks."""
+
+    def __init__(self, path):
+        self.asked = 0
+        self.lock = threading.Lock()
+        super().__init__(path)
+
+    def _accept(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            self.accepted += 1
+            threading.Thread(target=self._serve, args=(conn,), daemon=True).start()
+
+    def _serve(self, conn):
+        def message(obj, opcode, body):
+            return struct.pack("<II", obj, (8 + len(body)) << 16 | opcode) + body
+        asked = b""
+        # get_registry (new id 2) and sync (new id 3): twelve bytes each. A
+        # connection that only looks whether the socket accepts asks nothing.
+        while len(asked) < 24:
+            got = conn.recv(24 - len(asked))
+            if not got:
+                conn.close()
+                return
+            asked += got
+        with self.lock:
+            self.asked += 1
+            answer = self.asked % 2 == 1
+        if not answer:
+            threading.Timer(random.choice([0, random.uniform(0, 0.3)]), conn.close).start()
+            return
+        name = b"wl_compositor\0"
+        name += b"\0" * (-len(name) % 4)
+        with conn:
+            conn.sendall(message(2, 0, struct.pack("<II", 1, len(b"wl_compositor") + 1) + name +
+                                 struct.pack("<I", 4)) +
+                         message(3, 0, struct.pack("<I", 1)))
+            conn.recv(64)  # until the client hangs up
+
+
+def wayland_answering_once(starts):
+    """Only a Wayland display named, its compositor one that passes the guide's
+    check and then closes the toolkit's connection: starts times, all but the
+    last judged here, the last by the row."""
+    def start(d, exe, env):
+        fake = AnsweringOnceWaylandSocket(os.path.join(d.runtime, "wayland-once"))
+        wayland = {**env, "DISPLAY": None, "WAYLAND_DISPLAY": "wayland-once"}
+        for n in range(starts - 1):
+            app = d.launch(exe, env=wayland)
+            status = app.wait_exit(15)
+            check(status == 1 and re.fullmatch(ONCE_LINE + r"\n", app.output()),
+                  f"start {n + 1}: status {status}:\n{app.output()}")
+        run = Run(d, d.launch(exe, env=wayland))
+        run.cleanups.append(fake.close)
+        run.lied = lambda: fake.asked >= 2 * starts
+        return run
+    return start
+
+
 def closing_wayland_socket(starts):
     """Only a Wayland display named, its socket one that accepts and closes:
     starts times (the toolkit went on to its first window in some of them), all
@@ -412,6 +479,8 @@ SLOTS_TAKEN = r'quorvane-guide: the X server at ":\d+" accepts no more clients: 
               r"one as the guide started)"
 CLOSING_LINE = r'quorvane-guide: no Wayland compositor answers at "\S+/wayland-closing": the ' \
                r"guide needs a running Wayland compositor or an X11 display"
+ONCE_LINE = r'quorvane-guide: the Wayland compositor at "\S+/wayland-once" closed the guide\'s ' \
+            r"connection as the guide started"
 FULL = "quorvane-guide: cannot write the {what}: No space left on device"
 CLOSED = "quorvane-guide: cannot write the {what}: Bad file descriptor"
 # The toolkit's two ways of saying its X11 connection broke: its event loop's
@@ -438,6 +507,8 @@ ROWS = [
      r"needs a running Wayland compositor or an X11 display"),
     ("Wayland socket that accepts and closes, 10 starts", ["xcb"], {}, closing_wayland_socket(10),
      CLOSING_LINE),
+    ("Wayland compositor that closes the toolkit's connection, 10 starts", ["xcb"], {},
+     wayland_answering_once(10), ONCE_LINE),
     ("one X client slot left", ["xcb"], {"xvfb_args": ["-maxclients", "64"]}, one_client_slot,
      r'quorvane-guide: the X server at ":\d+" accepts no more clients: the guide needs two '
      r"connections while its splash shows"),
