@@ -445,7 +445,11 @@ def run_screen(executable, wm, scale, early, options, screen):
             if wm is None:
                 splash = wait_for_window(d, watch, app, SPLASH_TITLE)
             else:
+                # Listed as the window manager's client before it is mapped
+                # (mutter maps it a few milliseconds later).
                 splash = wait_for_splash(d, app)
+                wait_until(lambda: (g := d.geometry(splash)) and g.viewable, 30,
+                           "the splash to be viewable")
             motif = d.cardinals(splash, "_MOTIF_WM_HINTS")
             check(motif is not None and len(motif) >= 3 and motif[0] & 2 and motif[2] == 0,
                   f"{where}: the splash asks for decorations: _MOTIF_WM_HINTS {motif}")
@@ -515,19 +519,24 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{where}: the main window's frame never showed its whole client: "
                   f"events {watch.recorded(window, frame_window)}")
             first_index, main_first = first
-            moves_seen, start, positions = 0, main_first, []
-            for i, _, x, y in watch.of(frame_window, "move"):
+            moves_seen, start, positions, first_move = 0, main_first, [], None
+            for i, t, x, y in watch.of(frame_window, "move"):
                 if i > first_index and (x, y) != start:
                     moves_seen += 1
                     start = (x, y)
                     positions.append(start)
+                    first_move = first_move or t
+            # As the watcher received the events: a figure, not the server's time.
+            shown_ms = "" if first_move is None else \
+                f", the first {(first_move - watch.recorded()[first_index][0]) * 1000:.1f} ms " \
+                f"after it showed"
             handover_ms = (mapped[1] - gone[1]) * 1000
             print(f"{where}: splash frame first mapped at {splash_first}, ended at "
                   f"{splash_outer[:2]}; main window frame first mapped at {main_first}, "
                   f"ended at {outer[:2]}, {outer[2]}x{outer[3]}, gaps left {g['left']} right "
                   f"{g['right']} top {g['top']} bottom {g['bottom']} (device px); splash "
                   f"unmapped to main window mapped {handover_ms:.1f} ms; moved "
-                  f"{moves_seen} time(s) after mapping", flush=True)
+                  f"{moves_seen} time(s) after mapping{shown_ms}", flush=True)
             check(centred(d, outer) and on_primary(d, outer),
                   f"{where}: outer frame not centred on the primary monitor: gaps {g}")
             allowed = allowed_moves(early, outer, d)
