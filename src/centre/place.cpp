@@ -315,6 +315,23 @@ public:
           m_extents(extents) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         window->installEventFilter(this);
+        // A hidden window whose native window moves to a screen of another
+        // scale (the toolkit settling its screens while the splash shows) is
+        // left holding the position its old screen gave it in the native
+        // window (668,121 for 1335,242, from a monitor at 2 to one at 1), and
+        // at its show the widget and its native window disagree: it would map
+        // off by a quarter of its size (at 1436,318), then move. Placed again
+        // at once, both agree on the screen it now has.
+        if (QWindow *native = window->windowHandle())
+            connect(native, &QWindow::screenChanged, this, [this] {
+                if (!m_window || m_window->isVisible() || m_ending)
+                    return;
+                const FrameExtents frame =
+                    windowManagerRuns(m_connection, m_screen->root)
+                        ? readExtents(m_connection, m_id, m_extents).value_or(FrameExtents{})
+                        : FrameExtents{};
+                place(m_window, frame, m_connection, m_screen);
+            });
     }
     ~Follower() override {
         if (QCoreApplication *app = QCoreApplication::instance())
