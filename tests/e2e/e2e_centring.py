@@ -22,7 +22,7 @@ the primary left or right, and the windows must sit on the primary one, never
 across a seam. The last rows kill the window manager while the splash shows:
 the main window then comes unframed, centred by its client area, also where
 the dead window manager's check window id names another window. The
-monitors-mixed rows, run only by name, give each monitor a scale of its own;
+monitors-mixed rows give each monitor a scale of its own;
 the primary-moved rows make the other monitor primary while the splash shows: the
 main window must be first mapped on the new one. Each run
 prints where each window's frame was first mapped and where it ended, the gaps
@@ -81,10 +81,9 @@ ROWS = [
     ("monitors", "openbox", "1", True, NOCENTER),
     ("monitors", "openbox", "2", True, NOCENTER),
     # Each monitor at a scale of its own (QT_SCREEN_SCALE_FACTORS, the toolkit's
-    # splash): both windows at the primary monitor's. Not in the suite: the
-    # toolkit rewrites both windows' WM_NORMAL_HINTS with the position 0, 0 after
-    # the screen change, and can take the main window's logical size by the
-    # other monitor's scale. Run by hand with the group's name.
+    # splash): both windows at the primary monitor's. The toolkit rewrites the
+    # splash's WM_NORMAL_HINTS with the position 0, 0 after the screen change:
+    # there its first map is checked, not its hints.
     ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (1, 2)}),
     ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (2, 1)}),
     # The primary monitor moved to the other one while the splash shows: the main
@@ -578,6 +577,5 @@ def row_test(group, wm, scale, early, options):
 
 if __name__ == "__main__":
     only = sys.argv[2] if len(sys.argv) > 2 else None
-    rows = [row_test(*row) for row in ROWS
-            if row[0] == only or (only is None and row[0] != "monitors-mixed")]
+    rows = [row_test(*row) for row in ROWS if only is None or row[0] == only]
     sys.exit(main(rows))
