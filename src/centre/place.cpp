@@ -38,7 +38,8 @@ constexpr int kFollowAfterShowMs = 3000;
 // How long a window waits, before its first show, for the frame of a window
 // manager that says it answers a request for one: openbox, icewm, mutter and
 // xfwm4 answer within a few milliseconds; one that has not answered by then
-// is followed as one that reports the frame on mapping.
+// is followed as one that reports the frame on mapping. fluxbox lists the
+// request but never answers: the whole bound goes, while the splash shows.
 constexpr std::chrono::milliseconds kFrameAnswerBound(150);
 
 using x11::internAtom;
