@@ -15,10 +15,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include <poll.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
@@ -30,6 +34,13 @@ namespace {
 // manager reports: long enough for one that decorates on mapping, short
 // enough that a window the user has started to drag is left alone.
 constexpr int kFollowAfterShowMs = 3000;
+
+// How long a window waits, before its first show, for the frame of a window
+// manager that says it answers a request for one: openbox, icewm, mutter and
+// xfwm4 answer within a few milliseconds; one that has not answered by then
+// is followed as one that reports the frame on mapping. fluxbox lists the
+// request but never answers: the whole bound goes, while the splash shows.
+constexpr std::chrono::milliseconds kFrameAnswerBound(150);
 
 using x11::internAtom;
 using x11::Reply;
@@ -61,6 +72,78 @@ bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root) {
     uint32_t child = 0, self = 0;
     return readCardinals(c, root, check, &child, 1) && readCardinals(c, child, check, &self, 1) &&
            self == child;
+}
+
+// Whether the window manager lists _NET_REQUEST_FRAME_EXTENTS among what it
+// supports: one that does not (kwin) may never answer, and is not waited for.
+bool answersFrameRequests(xcb_connection_t *c, xcb_window_t root, xcb_atom_t request) {
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, internAtom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 65536),
+        nullptr));
+    if (!reply || reply->format != 32 || request == XCB_ATOM_NONE)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, request) != atoms + count;
+}
+
+void sendFrameRequest(xcb_connection_t *c, xcb_window_t id, xcb_window_t root, xcb_atom_t request) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}
+
+// Asks the window manager for the window's frame and waits for its answer, a
+// change of _NET_FRAME_EXTENTS on the window, at most kFrameAnswerBound. The
+// wait is on a connection of its own: the toolkit's connection has a reader of
+// its own, and every event of it stays the toolkit's. The window's property
+// changes are selected on that connection before the request goes out, and the
+// property read after it, so an answer that comes at any time is seen. False
+// where that connection cannot be made (the request then still has to go);
+// frame empty where no answer came in time.
+bool askAndWaitForFrame(xcb_window_t id, xcb_window_t root, xcb_atom_t extents, xcb_atom_t request,
+                        std::optional<FrameExtents> &frame) {
+    int screen = 0;
+    xcb_connection_t *own = x11::connectQuietly(&screen);
+    bool sameRoot = false;
+    if (!xcb_connection_has_error(own))
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(own)); it.rem; xcb_screen_next(&it))
+            sameRoot = sameRoot || it.data->root == root;
+    if (!sameRoot) {
+        xcb_disconnect(own);
+        return false;
+    }
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(own, id, XCB_CW_EVENT_MASK, &mask);
+    sendFrameRequest(own, id, root, request);
+    frame = readExtents(own, id, extents);
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + kFrameAnswerBound;
+    while (!frame && !xcb_connection_has_error(own)) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(own)) {
+            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            const bool answer = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                change->window == id && change->atom == extents &&
+                                change->state == XCB_PROPERTY_NEW_VALUE;
+            std::free(event);
+            if (answer && (frame = readExtents(own, id, extents)))
+                break;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (frame || left <= 0)
+            break;
+        pollfd ready{xcb_get_file_descriptor(own), POLLIN, 0};
+        poll(&ready, 1, static_cast<int>(left));
+    }
+    xcb_disconnect(own);
+    return true;
 }
 
 // The X screen a window was created on: with two X screens it need not be the
@@ -233,6 +316,23 @@ public:
           m_extents(extents) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         window->installEventFilter(this);
+        // A hidden window whose native window moves to a screen of another
+        // scale (the toolkit settling its screens while the splash shows) is
+        // left holding the position its old screen gave it in the native
+        // window (668,121 for 1335,242, from a monitor at 2 to one at 1), and
+        // at its show the widget and its native window disagree: it would map
+        // off by a quarter of its size (at 1436,318), then move. Placed again
+        // at once, both agree on the screen it now has.
+        if (QWindow *native = window->windowHandle())
+            connect(native, &QWindow::screenChanged, this, [this] {
+                if (!m_window || m_window->isVisible() || m_ending)
+                    return;
+                const FrameExtents frame =
+                    windowManagerRuns(m_connection, m_screen->root)
+                        ? readExtents(m_connection, m_id, m_extents).value_or(FrameExtents{})
+                        : FrameExtents{};
+                place(m_window, frame, m_connection, m_screen);
+            });
     }
     ~Follower() override {
         if (QCoreApplication *app = QCoreApplication::instance())
@@ -354,15 +454,13 @@ void centreOnScreen(QWidget *window) {
 
     // The best estimate until the window manager answers: no frame at all.
     place(window, {}, c, screen);
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&request));
-    xcb_flush(c);
+    const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    std::optional<FrameExtents> frame;
+    if (!answersFrameRequests(c, screen->root, request) ||
+        !askAndWaitForFrame(id, screen->root, extents, request, frame))
+        sendFrameRequest(c, id, screen->root, request);
+    else if (frame)
+        place(window, *frame, c, screen);
 }
 
 } // namespace centre

@@ -11,13 +11,16 @@ namespace centre {
 // the window manager and the frame as they are then.
 //
 // The frame is the window manager's. Where one runs, the window asks it for
-// the frame (_NET_REQUEST_FRAME_EXTENTS) and is placed at once by its client
-// area; the window then moves to the centred position as soon as the window
-// manager reports the frame. One that answers before the window is mapped has
-// it in place before it shows; one that reports the frame only on mapping
-// sees the window move once, just after it shows. Nothing waits for the
-// answer. A frameless window, or one with no window manager, is centred by its
-// client area, which is then its outer size.
+// the frame (_NET_REQUEST_FRAME_EXTENTS). One that lists that request among
+// what it supports is waited for, briefly (on a connection of its own), and the
+// window is placed by the frame it answers with, before anything else of the
+// start goes on. Otherwise, or where the answer is late, the window is placed
+// at once by its client area and moves to the centred position as soon as the
+// window manager reports the frame: before it shows where the answer comes
+// before the first map, once just after it shows where the window manager
+// reports the frame only on mapping (fluxbox, kwin). A frameless window, or
+// one with no window manager, is centred by its client area, which is then
+// its outer size.
 void centreOnScreen(QWidget *window);
 
 } // namespace centre

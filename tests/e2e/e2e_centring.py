@@ -9,8 +9,12 @@ centred on the primary monitor within one device pixel (larger than it, its top-
 corner at the monitor's: the title bar stays on it). Every window carries its
 position in WM_NORMAL_HINTS before its first map, so a window manager that
 reports the frame before mapping maps the frame where it ends and never moves
-it; one that reports the frame only on mapping (fluxbox) sees the main window
-move once, just after it shows. openbox runs twice: with Debian's
+it; one that reports the frame only on mapping (fluxbox, and kwin, which
+neither lists nor answers a request for the frame) sees the main window move
+once, just after it shows. Where a window first showed is read from the X
+server's own order of events: the first moment the frame and its client are
+both mapped and the frame covers the client (kwin maps a 1x1 frame at 0, 0 and
+gives it its place and size just after). openbox runs twice: with Debian's
 <center>yes</center>, and with <center>no</center>, which puts a window that
 names no position at the top-left: there only the program's own placement
 centres it. The monitor rows split the screen into RandR monitors side by side,
@@ -18,7 +22,7 @@ the primary left or right, and the windows must sit on the primary one, never
 across a seam. The last rows kill the window manager while the splash shows:
 the main window then comes unframed, centred by its client area, also where
 the dead window manager's check window id names another window. The
-monitors-mixed rows, run only by name, give each monitor a scale of its own;
+monitors-mixed rows give each monitor a scale of its own;
 the primary-moved rows make the other monitor primary while the splash shows: the
 main window must be first mapped on the new one; the monitor-removed rows take
 the primary monitor away while the splash shows: the main window must be first
@@ -28,9 +32,9 @@ around the main window's frame and the time from the splash unmapping to the
 main window mapped.
 
 Usage: e2e_centring.py EXECUTABLE [GROUP]: the rows of one group (a window
-manager, "none" for a bare X session, "openbox-nocenter", "monitors",
-"monitors-mixed", "primary-moved", "monitor-removed", "wm-killed"), or all of
-them. A window manager that is not installed skips its rows.
+manager, "kwin" for kwin_x11, "none" for a bare X session, "openbox-nocenter",
+"monitors", "monitors-mixed", "primary-moved", "monitor-removed", "wm-killed"), or
+all of them. A window manager that is not installed skips its rows.
 """
 
 import os
@@ -74,13 +78,15 @@ ROWS = [
     ("mutter", "mutter", "2", True, {"screens": SCREENS[:1]}),
     ("xfwm4", "xfwm4", "1", True, {}),
     ("xfwm4", "xfwm4", "2", True, {"screens": SCREENS[:1]}),
+    # KDE's window manager (X11, no compositing).
+    ("kwin", "kwin", "1", False, {}),
+    ("kwin", "kwin", "2", False, {}),
     ("monitors", "openbox", "1", True, NOCENTER),
     ("monitors", "openbox", "2", True, NOCENTER),
     # Each monitor at a scale of its own (QT_SCREEN_SCALE_FACTORS, the toolkit's
-    # splash): both windows at the primary monitor's. Not in the suite: the
-    # toolkit rewrites both windows' WM_NORMAL_HINTS with the position 0, 0 after
-    # the screen change, and can take the main window's logical size by the
-    # other monitor's scale. Run by hand with the group's name.
+    # splash): both windows at the primary monitor's. The toolkit rewrites the
+    # splash's WM_NORMAL_HINTS with the position 0, 0 after the screen change:
+    # there its first map is checked, not its hints.
     ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (1, 2)}),
     ("monitors-mixed", "openbox", "1", True, {**NOCENTER, "factors": (2, 1)}),
     # The primary monitor moved to the other one while the splash shows: the main
@@ -128,6 +134,7 @@ class StructureWatch:
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.x.sync()
         self.events = []  # (seconds, kind, window, x, y)
+        self.sizes = []  # (width, height) beside each move, None beside the rest
         self.names = {}  # window: (title, pid) as they were when it was mapped
         self.name_atoms = [self.x.intern_atom(p) for p in ("_NET_WM_NAME", "WM_NAME",
                                                            "_NET_WM_PID")]
@@ -186,6 +193,7 @@ class StructureWatch:
                 self.x.flush()
                 with self.lock:
                     self.events.append((now, "move", e.window.id, e.x, e.y))
+                    self.sizes.append((e.width, e.height))
             return
         if e.type == X.ReparentNotify:
             self._reparented(e.window, now)
@@ -195,10 +203,12 @@ class StructureWatch:
         # A root child's events come twice, once through the root and once as its
         # own; only the earliest time and the changes of position count.
         kind = {X.MapNotify: "map", X.UnmapNotify: "unmap", X.ConfigureNotify: "move"}[e.type]
-        place = (e.x, e.y) if e.type == X.ConfigureNotify else (None, None)
+        moved = e.type == X.ConfigureNotify
+        place = (e.x, e.y) if moved else (None, None)
         name = self._name(e.window) if kind == "map" and e.window.id not in self.names else None
         with self.lock:
             self.events.append((now, kind, e.window.id, *place))
+            self.sizes.append((e.width, e.height) if moved else None)
             if name is not None:
                 self.names[e.window.id] = name
 
@@ -220,6 +230,7 @@ class StructureWatch:
             name = self._name(window) if window.id not in self.names else None
             with self.lock:
                 self.events.append((now, "map", window.id, None, None))
+                self.sizes.append(None)
                 if name is not None:
                     self.names[window.id] = name
 
@@ -248,6 +259,11 @@ class StructureWatch:
         """(index in arrival order, seconds, x, y) of each event of a kind."""
         return [(i, t, x, y) for i, (t, k, w, x, y) in enumerate(self.recorded())
                 if w == window and k == kind]
+
+    def size(self, index):
+        """(width, height) a move (index in arrival order) gave its window."""
+        with self.lock:
+            return self.sizes[index]
 
     def mapped(self):
         """Windows mapped at least once, in the order they were first mapped."""
@@ -298,23 +314,44 @@ def on_primary(d, outer):
 def allowed_moves(early, outer, d):
     """How often the main window's frame may move once mapped: never where the frame
     is known before mapping, once where it comes on mapping. openbox pulls a window
-    larger than the screen onto it as it maps it; the program puts it back, once."""
-    if not early:
-        return {1}
+    larger than the screen onto it as it maps it; the program puts it back, once.
+    Larger than the monitor, the frame's top-left corner is the client's, at the
+    monitor's corner, whatever the frame: kwin, which takes the client's position
+    for the frame's as it maps it, has nothing to move then."""
     _, _, width, height = d.primary_area()
     fits = outer[2] <= width and outer[3] <= height
+    if not early:
+        return {1} if fits else {0, 1}
     return {0} if fits else {0, 1}
 
 
-def first_mapped_at(watch, frame_window):
-    """Where a top-level window was when it was first mapped: its last position
-    before that."""
-    mapped = watch.first(frame_window, "map")
-    at = None
-    for i, _, x, y in watch.of(frame_window, "move"):
-        if mapped is None or i < mapped[0]:
-            at = (x, y)
-    return at
+def first_shown(watch, frame_window, window, client):
+    """(index in arrival order, (x, y)): where a top-level window first showed its
+    client, of the given size: the first moment, in the X server's order, at
+    which the frame and the client are both mapped and the frame covers the
+    client. A window manager that maps the frame before its client (mutter, which
+    moves it in between) or maps the frame before giving it its size (kwin maps a
+    1x1 frame at 0, 0 and places and sizes it just after) shows the client only
+    then. None where that never happened."""
+    at, size, mapped = None, None, set()
+    for i, (_, kind, w, x, y) in enumerate(watch.recorded()):
+        if w not in (frame_window, window):
+            continue
+        if kind == "map":
+            mapped.add(w)
+        elif kind == "unmap":
+            mapped.discard(w)
+        elif kind == "move" and w == frame_window:
+            at, size = (x, y), watch.size(i)
+        if {frame_window, window} <= mapped and size and size[0] >= client[0] and \
+                size[1] >= client[1]:
+            return i, at
+    return None
+
+
+def first_mapped_at(watch, frame_window, window, client):
+    shown = first_shown(watch, frame_window, window, client)
+    return shown and shown[1]
 
 
 def position_hint(d, window):
@@ -459,7 +496,11 @@ def run_screen(executable, wm, scale, early, options, screen):
             if wm is None:
                 splash = wait_for_window(d, watch, app, SPLASH_TITLE)
             else:
+                # Listed as the window manager's client before it is mapped
+                # (mutter maps it a few milliseconds later).
                 splash = wait_for_splash(d, app)
+                wait_until(lambda: (g := d.geometry(splash)) and g.viewable, 30,
+                           "the splash to be viewable")
             motif = d.cardinals(splash, "_MOTIF_WM_HINTS")
             check(motif is not None and len(motif) >= 3 and motif[0] & 2 and motif[2] == 0,
                   f"{where}: the splash asks for decorations: _MOTIF_WM_HINTS {motif}")
@@ -475,7 +516,7 @@ def run_screen(executable, wm, scale, early, options, screen):
             check(centred(d, splash_outer) and on_primary(d, splash_outer),
                   f"{where}: splash not centred on the primary monitor: gaps "
                   f"{gaps(d, splash_outer)}")
-            splash_first = first_mapped_at(watch, splash_frame)
+            splash_first = first_mapped_at(watch, splash_frame, splash, splash_outer[2:])
             check(splash_first == splash_outer[:2],
                   f"{where}: the splash was first mapped at {splash_first}, not where it "
                   f"shows, {splash_outer[:2]}; frame {hex(splash_frame)}, splash {hex(splash)}, "
@@ -483,9 +524,13 @@ def run_screen(executable, wm, scale, early, options, screen):
             # At a scale for each monitor the toolkit rewrites its splash's hints
             # after the screen change that placing it on the primary brings, and
             # gives them the position 0, 0: the first map above is what counts.
-            check(factors or position_hint(d, splash) == splash_outer[:2],
+            # kwin places a splash window by its own centring whatever its hints
+            # say, one pixel higher where the centre falls between two: there the
+            # hints must give where the program created it.
+            hinted = watch.first(splash, "move")[2:] if wm == "kwin" else splash_outer[:2]
+            check(factors or position_hint(d, splash) == hinted,
                   f"{where}: the splash's WM_NORMAL_HINTS give the position "
-                  f"{position_hint(d, splash)}, not {splash_outer[:2]}")
+                  f"{position_hint(d, splash)}, not {hinted}")
             if kill_wm:
                 kill_wm_once_main_is_framed(d, app)
                 if kill_wm == "check reused":
@@ -525,23 +570,32 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{where}: missed the hand-over: splash unmapped {gone}, main window "
                   f"and its frame mapped {shown}")
             mapped = max(shown)  # viewable once both are mapped
-            # Moves are changes of position against the last one before mapping.
-            moves_seen, start, positions = 0, None, []
-            for i, _, x, y in watch.of(frame_window, "move"):
-                if i < mapped[0]:
-                    start = (x, y)
-                elif (x, y) != start:
+            # Moves are changes of position against the one where the frame first
+            # showed the whole client.
+            client = d.geometry(window)
+            first = first_shown(watch, frame_window, window, (client.width, client.height))
+            check(first is not None,
+                  f"{where}: the main window's frame never showed its whole client: "
+                  f"events {watch.recorded(window, frame_window)}")
+            first_index, main_first = first
+            moves_seen, start, positions, first_move = 0, main_first, [], None
+            for i, t, x, y in watch.of(frame_window, "move"):
+                if i > first_index and (x, y) != start:
                     moves_seen += 1
                     start = (x, y)
                     positions.append(start)
-            main_first = first_mapped_at(watch, frame_window)
+                    first_move = first_move or t
+            # As the watcher received the events: a figure, not the server's time.
+            shown_ms = "" if first_move is None else \
+                f", the first {(first_move - watch.recorded()[first_index][0]) * 1000:.1f} ms " \
+                f"after it showed"
             handover_ms = (mapped[1] - gone[1]) * 1000
             print(f"{where}: splash frame first mapped at {splash_first}, ended at "
                   f"{splash_outer[:2]}; main window frame first mapped at {main_first}, "
                   f"ended at {outer[:2]}, {outer[2]}x{outer[3]}, gaps left {g['left']} right "
                   f"{g['right']} top {g['top']} bottom {g['bottom']} (device px); splash "
                   f"unmapped to main window mapped {handover_ms:.1f} ms; moved "
-                  f"{moves_seen} time(s) after mapping", flush=True)
+                  f"{moves_seen} time(s) after mapping{shown_ms}", flush=True)
             check(centred(d, outer) and on_primary(d, outer),
                   f"{where}: outer frame not centred on the primary monitor: gaps {g}")
             allowed = allowed_moves(early, outer, d)
@@ -549,10 +603,15 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{where}: the frame moved {moves_seen} time(s) once mapped, not "
                   f"{' or '.join(map(str, sorted(allowed)))}: "
                   f"to {positions}; all {watch.of(frame_window, 'move')}, mapped {mapped}")
-            client = d.geometry(window)
-            check(position_hint(d, window) == (client.x, client.y),
+            # kwin takes the position of a window it maps for its frame's: larger
+            # than the monitor, the window is never moved, and its hints keep the
+            # monitor's corner, where the frame is.
+            hinted = {(client.x, client.y)}
+            if wm == "kwin" and not moves_seen:
+                hinted.add(outer[:2])
+            check(position_hint(d, window) in hinted,
                   f"{where}: the main window's WM_NORMAL_HINTS give the position "
-                  f"{position_hint(d, window)}, not {(client.x, client.y)}")
+                  f"{position_hint(d, window)}, not {' or '.join(map(str, hinted))}")
         finally:
             watch.close()
 
@@ -579,6 +638,5 @@ def row_test(group, wm, scale, early, options):
 
 if __name__ == "__main__":
     only = sys.argv[2] if len(sys.argv) > 2 else None
-    rows = [row_test(*row) for row in ROWS
-            if row[0] == only or (only is None and row[0] != "monitors-mixed")]
+    rows = [row_test(*row) for row in ROWS if only is None or row[0] == only]
     sys.exit(main(rows))

@@ -206,7 +206,14 @@ WINDOW_MANAGERS = {
     # GNOME's window manager in its X11 mode and Xfce's, without compositing.
     "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], {}),
     "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], {}),
+    # KDE's window manager on X11, without compositing: KWIN_COMPOSE=N (in
+    # WINDOW_MANAGER_ENV) and its own setting both say so. It draws no frame
+    # without its Breeze decoration (kwin-style-breeze).
+    "kwin": (["kwin_x11", "--replace"],
+             {".config/kwinrc": "[Compositing]\nEnabled=false\n"}),
 }
+# What a window manager's environment has beyond the desktop's.
+WINDOW_MANAGER_ENV = {"kwin": {"KWIN_COMPOSE": "N"}}
 
 
 class Desktop:
@@ -276,8 +283,8 @@ class Desktop:
         if log is not None:
             with open(os.path.join(self.tmp, log), "wb") as out:
                 return self._spawn(argv, stdout=out, stderr=out, **kw)
-        proc = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                start_new_session=True, **kw)
+        kw.setdefault("env", self.env)
+        proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
         self.procs.append(proc)
         return proc
 
@@ -353,7 +360,7 @@ class Desktop:
             os.makedirs(os.path.dirname(os.path.join(self.home, path)), exist_ok=True)
             with open(os.path.join(self.home, path), "w") as f:
                 f.write(text)
-        self._spawn(argv, log=f"{wm}.log")
+        self._spawn(argv, log=f"{wm}.log", env={**self.env, **WINDOW_MANAGER_ENV.get(wm, {})})
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 20,
                    f"{wm} to set _NET_SUPPORTING_WM_CHECK")
         self._wait_until_managing(wm)
