@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTimer>
 
 FrmMain::FrmMain(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -195,7 +196,11 @@ void FrmMain::showGotoPage(const guide::PageRow &row) {
 }
 
 void FrmMain::runCheat(const guide::CheatRow &row) {
-    if (!guide::passCheatGate(CheatWarned, [this] { return m_askCheat(this); }))
+    bool asked = false;
+    if (!guide::passCheatGate(CheatWarned, [this, &asked] {
+            asked = true;
+            return m_askCheat(this);
+        }))
         return;
     const QString before = pageWords();
     setPageText(row.text);
@@ -203,8 +208,13 @@ void FrmMain::runCheat(const guide::CheatRow &row) {
     QAction *item = m_items.value(QString::fromUtf8(row.item));
     updateReader(whereOf(item));
     // Told before the items change, as for a Goto page (nothing repaints in
-    // between, so the order does not show).
-    announceChange(before);
+    // between, so the order does not show). After the warning box, once the
+    // window is active again: the screen reader names the window first, and
+    // the page then stops that.
+    if (asked && !isActiveWindow())
+        m_announceOnActivation = pageWords() != before;
+    else
+        announceChange(before);
     if (row.showsCheatPage) {
         CurPage = guide::PageCheat;
         UpdatePageView();
@@ -251,9 +261,15 @@ void FrmMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     // The screen reader names the window as it first becomes active; the
     // page follows, once, from the window itself, so as not to cut the name.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_greeted) {
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (!m_greeted) {
         m_greeted = true;
         m_reader->announce(this);
+    } else if (m_announceOnActivation) {
+        // After the toolkit has told the reader of the activation itself.
+        m_announceOnActivation = false;
+        QTimer::singleShot(0, this, [this] { m_reader->announce(m_client); });
     }
 }
 

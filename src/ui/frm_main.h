@@ -63,8 +63,9 @@ private:
     void popUpGotoMenuFromKeyboard();
 
     guide::PageCode CurPage = guide::PageIntro;
-    bool CheatWarned = false; // set before the answer: a No still counts as warned
-    bool m_greeted = false;   // the first page told, once the window was first active
+    bool CheatWarned = false;            // set before the answer: a No still counts as warned
+    bool m_greeted = false;              // the first page told, once the window was first active
+    bool m_announceOnActivation = false; // a page changed behind the warning box
 
     CheatQuestion m_askCheat = &FrmMain::askWithWarningBox;
     QWidget *m_client = nullptr;

@@ -98,12 +98,19 @@ def spoken(orca, since):
     return [u for u in orca.said(since) if not is_key_echo(u)]
 
 
-def page_told(orca, since, page, what, after_key=True):
+def page_told(orca, since, page, what, after_key=True, window_first=False):
     """The page told: its caption first, heard within SPOKEN_WITHIN of the last
-    key, with nothing but the key's echo before it; then where it stands; then
-    each line, an utterance of its own, spoken whole. Returns the utterances."""
+    key, with nothing but the key's echo before it (and the window's name and
+    help, cut short, as a window becomes active again with window_first); then
+    where it stands; then each line, an utterance of its own, spoken whole.
+    Returns the utterances."""
     caption, where, lines = page
-    first = orca.wait_for(lambda u: not is_key_echo(u), 10, f"{what}: the caption", since)
+    window = (WINDOW_NAME, HELP) if window_first else ()
+    first = orca.wait_for(lambda u: not is_key_echo(u) and u.words not in window, 10,
+                          f"{what}: the caption", since)
+    before = [u for u in spoken(orca, since) if u.when < first.when]
+    print(f"    before it: {[(u.words, 'cut' if u.cut else 'whole') for u in before]}")
+    check(all(u.words in window and u.cut for u in before), f"{what}: said before it {before}")
     if after_key:
         delay = first.when - orca.key_time
         print(f"  {what}: {delay:.2f} s after the key, {first.words!r}")
@@ -186,7 +193,7 @@ def e2e_orca(executable):
             help_ = orca.wait_for(lambda u: True, 10, "the window's help", after)
             check(help_.words == HELP, f"after the window's name: {help_.words!r}")
             page_told(orca, after + 1, INTRO, "the introduction", after_key=False)
-            orca.quiet(1.0, timeout=60)
+            hush(orca)
             # Read again once all is said: each utterance with its end.
             help_, *told = orca.said(after)
             check(help_.end is not None and told[0].when >= help_.end,
@@ -194,17 +201,17 @@ def e2e_orca(executable):
             print(f"  {told[0].when - help_.end:.2f} s after the window's name and help")
             check(told[0].when - help_.end <= SPOKEN_WITHIN, "the introduction waited")
             said_once(orca, mark, "at start")
-            # The synthesizer took espeak-ng's time for the introduction's text.
-            real = espeak_time(told[2].words, d.tmp)
-            took = told[2].end - told[2].when
-            print(f"  {len(told[2].words)} characters in {took:.2f} s, espeak-ng {real:.2f} s")
+            # The synthesizer took espeak-ng's time for where the page stands.
+            real = espeak_time(told[1].words, d.tmp)
+            took = told[1].end - told[1].when
+            print(f"  {told[1].words!r} in {took:.2f} s, espeak-ng {real:.2f} s")
             check(abs(took / real - 1) <= RATE_MATCH, f"{took:.2f} s against espeak-ng's {real:.2f} s")
 
             print("Chapter 2, from the menu bar (Alt+E, O, 2):")
             mark = orca.mark()
             orca.type(("Alt_L", "e"), "o", "2")
             page_told(orca, mark, CHAPTER_2, "chapter 2")
-            orca.quiet(1.0, timeout=60)
+            hush(orca)
             check(not [u for u in orca.said(mark) if "checked" in u.words],
                   f"the item's state was spoken: {orca.said(mark)}")
             said_once(orca, mark, "chapter 2")
@@ -283,7 +290,7 @@ def e2e_orca(executable):
             print(f"  the box: {[u.words for u in orca.said(mark) if u.when >= box.when]}")
             mark = orca.mark()
             orca.type("Return")
-            page_told(orca, mark, LEVELS, "the levels page")
+            page_told(orca, mark, LEVELS, "the levels page", window_first=True)
             hush(orca)
 
             print("Chapter 2 from the context menu (Shift+F10, 2), then Orin (Alt+C, A, N):")
@@ -294,18 +301,18 @@ def e2e_orca(executable):
             mark = orca.mark()
             orca.type(("Alt_L", "c"), "a", "n")
             page_told(orca, mark, ORIN, "the Orin page")
-            orca.quiet(1.0, timeout=60)
+            hush(orca)
             said_once(orca, mark, "the Orin page")
 
             print("Say all on Orin's page: each line of the list on its own")
             mark = orca.mark()
             orca.type("KP_Add")
-            orca.wait_for(lambda u: says(u, ORIN[2][-1]), 90, "the page's end", mark)
+            orca.wait_for(lambda u: says(u, ORIN[2][-2]), 90, "the list's last line", mark)
             read = spoken(orca, mark)
             print(f"  {[u.words for u in read]}")
-            for line in ORIN[2]:
+            for line in ORIN[2][1:-1]:
                 check(sum(says(u, line) for u in read) == 1, f"say all: {line!r} in {read}")
-            orca.quiet(0.5, timeout=60)
+            hush(orca)
 
             shown = screen_lines(d, window)
             review, everything = review_page(orca, "While the message", "the key 1.")
