@@ -146,16 +146,17 @@ def review_page(orca, first_words, last_words):
     """Flat review from the top of the window, line by line, until the line with
     last_words. Returns what it read of the page text, from the line with
     first_words on, and every review line it read on the way."""
-    orca.quiet(0.5)
+    hush(orca)
     since = orca.mark()
     orca.type(("KP_Insert", "KP_Home"))  # to the top of the window
-    orca.quiet(0.5)
+    orca.settled(0.5)
     lines, everything = [], []
     for _ in range(40):
         mark = orca.mark()
         orca.type("KP_Page_Up")  # the next line
         orca.wait_for(lambda u: True, 5, f"the review line after {lines[-1:]}", mark)
-        orca.quiet(0.3)
+        # Each line is heard as it starts; the next key cuts it short.
+        orca.settled(0.3)
         said = " ".join(u.words for u in orca.said(mark))
         everything.append(said)
         for entry in LEGEND:

@@ -228,6 +228,18 @@ class Orca:
         found = self._utterances()
         return bool(found) and found[-1].end is None
 
+    def settled(self, duration, timeout=20):
+        """Waits until no new utterance has begun for duration seconds, though
+        the last may still be speaking."""
+        deadline = time.monotonic() + timeout
+        count, since = self.mark(), time.monotonic()
+        while time.monotonic() - since < duration:
+            check(time.monotonic() < deadline, "Orca never stopped starting utterances")
+            time.sleep(0.05)
+            now = self.mark()
+            if now != count:
+                count, since = now, time.monotonic()
+
     def quiet(self, duration=1.0, timeout=30):
         """Waits until the synthesizer has been silent for duration seconds."""
         deadline = time.monotonic() + timeout
