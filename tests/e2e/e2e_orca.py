@@ -181,7 +181,7 @@ def e2e_orca(executable):
         return skip_row("espeak-ng is not installed")
     with Desktop(a11y=True) as d:
         home = d.home
-        with Orca(d) as orca:
+        with Orca(d, timed=True) as orca:
             mark = orca.mark()
             app = d.launch(executable)
             window = wait_for_main(d, app)
@@ -206,7 +206,8 @@ def e2e_orca(executable):
             real = espeak_time(told[1].words, d.tmp)
             took = told[1].end - told[1].when
             print(f"  {told[1].words!r} in {took:.2f} s, espeak-ng {real:.2f} s")
-            check(abs(took / real - 1) <= RATE_MATCH, f"{took:.2f} s against espeak-ng's {real:.2f} s")
+            check(abs(took / real - 1) <= RATE_MATCH,
+                  f"{took:.2f} s against espeak-ng's {real:.2f} s")
 
             print("Chapter 2, from the menu bar (Alt+E, O, 2):")
             mark = orca.mark()

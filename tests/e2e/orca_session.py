@@ -3,7 +3,8 @@
 Orca runs in a private HOME whose settings say it has started before, with its
 default settings otherwise. It speaks through a speech-dispatcher of the test's
 own, whose one output module writes each utterance to a file instead of a sound
-card. Every process started here belongs to the desktop and ends with it.
+card, and may take as long over it as espeak-ng would. Every process started
+here belongs to the desktop and ends with it.
 
 Orca allows one instance per user on the machine: a second one ends at once.
 Within one suite CTest runs these tests one at a time; across suites (two build
@@ -36,9 +37,10 @@ ESPEAK_RATE = 176
 
 # The output module's synthesizer: records the start of each utterance, speaks
 # for as long as espeak-ng takes to say it at Orca's rate (the length of the
-# sound espeak-ng writes for it), and records its end. speech-dispatcher waits
-# for the process as for a synthesizer; a cancel or a more urgent message kills
-# its process group, and an utterance without an end was cut.
+# sound espeak-ng writes for it) when timed, at once otherwise, and records its
+# end. speech-dispatcher waits for the process as for a synthesizer; a cancel
+# or a more urgent message kills its process group, and an utterance without
+# an end was cut.
 SAY = """#!/usr/bin/python3 -S
 import os, subprocess, sys, time
 start = time.time()
@@ -48,10 +50,11 @@ def record(text):
     with open({log!r}, "a", encoding="utf-8") as log:
         log.write(text + "\\x1e")
 record("S %s %.6f %s" % (key, start, words))
-sound = subprocess.run(["espeak-ng", "-s", "{rate}", "--stdout", words],
-                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
-# 16-bit mono samples at 22050 Hz after a 44-byte header.
-time.sleep(max(0.0, start + max(0, len(sound) - 44) / 2 / 22050 - time.time()))
+if {timed!r}:
+    sound = subprocess.run(["espeak-ng", "-s", "{rate}", "--stdout", words],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    # 16-bit mono samples at 22050 Hz after a 44-byte header.
+    time.sleep(max(0.0, start + max(0, len(sound) - 44) / 2 / 22050 - time.time()))
 record("E %s %.6f" % (key, time.time()))
 """
 
@@ -104,10 +107,13 @@ class Utterance:
 
 
 class Orca:
-    """Orca on the desktop d, which must run the accessibility bus (a11y=True)."""
+    """Orca on the desktop d, which must run the accessibility bus (a11y=True).
+    timed: the synthesizer takes espeak-ng's speaking time (espeak-ng must be
+    installed), so that speech queues as it does for a player."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, timed=False):
         self.d = desktop
+        self.timed = timed
         self.log = os.path.join(desktop.tmp, "speech.log")
         self.keyboard = None
         self.key_time = None  # when the last key went down
@@ -134,7 +140,7 @@ class Orca:
         open(self.log, "w").close()
         say = os.path.join(d.tmp, "say.sh")
         with open(say, "w") as f:
-            f.write(SAY.format(log=self.log, rate=ESPEAK_RATE))
+            f.write(SAY.format(log=self.log, rate=ESPEAK_RATE, timed=self.timed))
         os.chmod(say, stat.S_IRWXU)
         with open(os.path.join(conf, "speechd.conf"), "w") as f:
             f.write(SPEECHD_CONF.format(logdir=d.tmp))
