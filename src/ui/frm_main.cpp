@@ -188,11 +188,9 @@ void FrmMain::showGotoPage(const guide::PageRow &row) {
     m_framemap->setTitle(QString::fromUtf8(row.frameCaption));
     CurPage = row.code;
     setPageText(row.text);
-    updateReader(whereOf(m_items.value(QString::fromUtf8(row.item))));
-    // Told before the check marks change: the screen reader, still on the
-    // chosen item, would speak its new state first.
-    announceChange(before);
     UpdatePageView();
+    updateReader(whereOf(m_items.value(QString::fromUtf8(row.item))));
+    announceChange(before);
 }
 
 void FrmMain::runCheat(const guide::CheatRow &row) {
@@ -203,27 +201,28 @@ void FrmMain::runCheat(const guide::CheatRow &row) {
         }))
         return;
     const QString before = pageWords();
-    setPageText(row.text);
-    m_framemap->setTitle("Map");
-    QAction *item = m_items.value(QString::fromUtf8(row.item));
-    updateReader(whereOf(item));
-    // Told before the items change, as for a Goto page (nothing repaints in
-    // between, so the order does not show). After the warning box, once the
-    // window is active again: the screen reader names the window first, and
-    // the page then stops that.
-    if (asked && !isActiveWindow())
-        m_announceOnActivation = pageWords() != before;
-    else
-        announceChange(before);
     if (row.showsCheatPage) {
         CurPage = guide::PageCheat;
         UpdatePageView();
     }
-    // Every Goto item loses its check mark.
+    // Every Goto item loses its check mark (nothing repaints in between, so
+    // the order does not show).
     for (const guide::PageRow &page : guide::kGotoPages)
         m_items.value(QString::fromUtf8(page.item))->setChecked(false);
+    QAction *item = m_items.value(QString::fromUtf8(row.item));
     if (row.disablesItself)
         item->setEnabled(false);
+    setPageText(row.text);
+    m_framemap->setTitle("Map");
+    updateReader(whereOf(item));
+    // After the warning box, once the window is active again: the screen
+    // reader names the window first as it comes back, and the page then stops
+    // that. Told at once, it may come while the reader has left the box and
+    // not yet come back to the window, and only its lines are heard.
+    if (asked && !isActiveWindow())
+        m_announceOnActivation = pageWords() != before;
+    else
+        announceChange(before);
 }
 
 QString FrmMain::pageWords() const {

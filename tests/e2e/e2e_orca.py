@@ -41,6 +41,7 @@ HELP = "F5 reads the page again."
 # the first words of each of its lines.
 INTRO = ("Map", "Goto to, page 1 of 8", ["Hi there, and welcome"])
 CHAPTER_2 = ("The Cave", "Goto to, page 3 of 8", ["Get to level 3 or higher"])
+CHAPTER_4 = ("Into Kethmoor", "Goto to, page 6 of 8", ["You've made it to Kethmoor"])
 FINAL = ("Morvax's Ambition", "Goto to, page 8 of 8",
          ["Woooooooooah!", "He's resistant", "Morvax really"])
 LEVELS = ("Map", "Cheats, Quick gain levels", ["Do this just before you enter a battle"])
@@ -85,7 +86,7 @@ def says(utterance, line):
 
 
 # The keys the test types, as Orca names them when it echoes them.
-KEY_ECHOES = {"left alt", "left shift", "left control", "e", "o", "2", "f", "c", "u", "a", "n",
+KEY_ECHOES = {"left alt", "left shift", "left control", "e", "o", "2", "4", "f", "c", "u", "a", "n",
               "return", "f5", "f10", "escape", "plus", "enter", "insert", "home", "page up"}
 
 
@@ -264,6 +265,13 @@ def e2e_orca(executable):
             # The map picture is read too, though it was hidden when the window opened.
             check("The Cave colon: map of chapter 2" in everything,
                   f"no map picture in the review: {everything}")
+
+            print("Chapter 4 (Alt+E, O, 4), heard to its end: each utterance once")
+            mark = orca.mark()
+            orca.type(("Alt_L", "e"), "o", "4")
+            page_told(orca, mark, CHAPTER_4, "chapter 4")
+            orca.quiet(1.0, timeout=30)
+            said_once(orca, mark, "chapter 4")
 
             print("The final chapter (Alt+E, O, F): three paragraphs, three lines")
             mark = orca.mark()
