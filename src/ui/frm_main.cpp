@@ -188,9 +188,12 @@ void FrmMain::showGotoPage(const guide::PageRow &row) {
     m_framemap->setTitle(QString::fromUtf8(row.frameCaption));
     CurPage = row.code;
     setPageText(row.text);
-    UpdatePageView();
     updateReader(whereOf(m_items.value(QString::fromUtf8(row.item))));
+    // Told before the check marks change (nothing repaints in between): the
+    // screen reader, still on the chosen item, would otherwise speak the
+    // item's new state before the page whenever it gets to that change first.
     announceChange(before);
+    UpdatePageView();
 }
 
 void FrmMain::runCheat(const guide::CheatRow &row) {
