@@ -189,9 +189,9 @@ void FrmMain::showGotoPage(const guide::PageRow &row) {
     CurPage = row.code;
     setPageText(row.text);
     updateReader(whereOf(m_items.value(QString::fromUtf8(row.item))));
-    // Told before the check marks change (nothing repaints in between): the
-    // screen reader, still on the chosen item, would otherwise speak the
-    // item's new state before the page whenever it gets to that change first.
+    // Told before the check marks change (nothing repaints in between), so
+    // that the screen reader is on the page before the chosen item's new
+    // state reaches it.
     announceChange(before);
     UpdatePageView();
 }
