@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTimer>
 
 FrmMain::FrmMain(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -110,7 +111,9 @@ void FrmMain::buildControls() {
     m_mapPicture = new ui::MapPicture(framemap);
     framemap->setPicture(m_mapPicture);
     m_mapPicture->follow(m_controls.value("PicBlank"));
-    m_announcer = new ui::PageAnnouncer(m_client);
+    // A child of the window itself: the screen reader names no frame of the
+    // client area before it, and at start it follows the window's name.
+    m_reader = new ui::PageReader(this);
 }
 
 void FrmMain::buildMenus() {
@@ -154,6 +157,10 @@ void FrmMain::buildMenus() {
     // Shift+F10 does what the Menu key does; Qt maps it to nothing of its own.
     auto *contextKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     connect(contextKey, &QShortcut::activated, this, &FrmMain::popUpGotoMenuFromKeyboard);
+    // F5 has the screen reader read the page again; the window's description names it.
+    auto *again = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(again, &QShortcut::activated, this, [this] { m_reader->readAgain(); });
+    setAccessibleDescription(QStringLiteral("F5 reads the page again."));
 }
 
 void FrmMain::Load() {
@@ -161,6 +168,7 @@ void FrmMain::Load() {
     CheatWarned = false;
     CurPage = guide::PageIntro;
     setPageText(guide::texts::kIntro); // the introduction page's text
+    updateReader(whereOf(m_items.value(QString::fromUtf8(guide::kGotoPages.front().item))));
 }
 
 void FrmMain::UpdatePageView() {
@@ -180,12 +188,20 @@ void FrmMain::showGotoPage(const guide::PageRow &row) {
     m_framemap->setTitle(QString::fromUtf8(row.frameCaption));
     CurPage = row.code;
     setPageText(row.text);
-    UpdatePageView();
+    updateReader(whereOf(m_items.value(QString::fromUtf8(row.item))));
+    // Told before the check marks change (nothing repaints in between), so
+    // that the screen reader is on the page before the chosen item's new
+    // state reaches it.
     announceChange(before);
+    UpdatePageView();
 }
 
 void FrmMain::runCheat(const guide::CheatRow &row) {
-    if (!guide::passCheatGate(CheatWarned, [this] { return m_askCheat(this); }))
+    bool asked = false;
+    if (!guide::passCheatGate(CheatWarned, [this, &asked] {
+            asked = true;
+            return m_askCheat(this);
+        }))
         return;
     const QString before = pageWords();
     if (row.showsCheatPage) {
@@ -196,11 +212,20 @@ void FrmMain::runCheat(const guide::CheatRow &row) {
     // the order does not show).
     for (const guide::PageRow &page : guide::kGotoPages)
         m_items.value(QString::fromUtf8(page.item))->setChecked(false);
+    QAction *item = m_items.value(QString::fromUtf8(row.item));
     if (row.disablesItself)
-        m_items.value(QString::fromUtf8(row.item))->setEnabled(false);
+        item->setEnabled(false);
     setPageText(row.text);
     m_framemap->setTitle("Map");
-    announceChange(before);
+    updateReader(whereOf(item));
+    // After the warning box, once the window is active again: the screen
+    // reader names the window first as it comes back, and the page then stops
+    // that. Told at once, it may come while the reader has left the box and
+    // not yet come back to the window, and only its lines are heard.
+    if (asked && !isActiveWindow())
+        m_announceOnActivation = pageWords() != before;
+    else
+        announceChange(before);
 }
 
 QString FrmMain::pageWords() const {
@@ -209,9 +234,45 @@ QString FrmMain::pageWords() const {
 }
 
 void FrmMain::announceChange(const QString &before) {
-    const QString after = pageWords();
-    if (after != before)
-        m_announcer->announce(after);
+    // From the client area, which the screen reader is never on: what it is
+    // saying (the key, the chosen item, the window's name) stops for the page.
+    if (pageWords() != before)
+        m_reader->announce(m_client);
+}
+
+void FrmMain::updateReader(const QString &where) {
+    m_reader->setPage(m_framemap->title(), ui::PageText::spoken(m_lbltxt->text()).split(u'\n'),
+                      where);
+}
+
+QString FrmMain::whereOf(const QAction *item) const {
+    const auto caption = [](const QAction *action) {
+        return QString(action->text()).remove(u'&');
+    };
+    const QList<QAction *> gotoItems = m_gotoMenu->actions();
+    const qsizetype place = gotoItems.indexOf(item);
+    if (place >= 0)
+        return QStringLiteral("%1, page %2 of %3")
+            .arg(caption(m_gotoMenu->menuAction()))
+            .arg(place + 1)
+            .arg(gotoItems.size());
+    return QStringLiteral("Cheats, %1").arg(caption(item));
+}
+
+void FrmMain::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // The screen reader names the window as it first becomes active; the
+    // page follows, once, from the window itself, so as not to cut the name.
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (!m_greeted) {
+        m_greeted = true;
+        m_reader->announce(this);
+    } else if (m_announceOnActivation) {
+        // After the toolkit has told the reader of the activation itself.
+        m_announceOnActivation = false;
+        QTimer::singleShot(0, this, [this] { m_reader->announce(m_client); });
+    }
 }
 
 bool FrmMain::askWithWarningBox(FrmMain *window) {

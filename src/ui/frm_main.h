@@ -13,7 +13,7 @@ class QMenu;
 class QGroupBox;
 namespace ui {
 class MapPicture;
-class PageAnnouncer;
+class PageReader;
 class PageText;
 } // namespace ui
 
@@ -41,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
@@ -54,18 +55,24 @@ private:
     // choice changed it.
     QString pageWords() const;
     void announceChange(const QString &before);
+    // Hands the page on show to the screen reader's page object, with where
+    // it stands: the Goto item's place, or the cheat's item.
+    void updateReader(const QString &where);
+    QString whereOf(const QAction *item) const;
     void popUpGotoMenu();
     void popUpGotoMenuFromKeyboard();
 
     guide::PageCode CurPage = guide::PageIntro;
-    bool CheatWarned = false; // set before the answer: a No still counts as warned
+    bool CheatWarned = false;            // set before the answer: a No still counts as warned
+    bool m_greeted = false;              // the first page told, once the window was first active
+    bool m_announceOnActivation = false; // a page changed behind the warning box
 
     CheatQuestion m_askCheat = &FrmMain::askWithWarningBox;
     QWidget *m_client = nullptr;
     QGroupBox *m_framemap = nullptr;
     ui::PageText *m_lbltxt = nullptr;
     ui::MapPicture *m_mapPicture = nullptr;
-    ui::PageAnnouncer *m_announcer = nullptr;
+    ui::PageReader *m_reader = nullptr;
     QMenu *m_gotoMenu = nullptr;
     QHash<QString, QWidget *> m_controls;
     QSet<const QObject *> m_opensGotoMenu; // the surfaces with the right-button rule

@@ -1,5 +1,12 @@
 #include "qt_workarounds.h"
 
+#include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QList>
@@ -89,6 +96,71 @@ void keepOneFocusConnection(QWindow *focus) {
 
 constexpr const char *kFocusMendName = "quorvaneFocusConnectionMend";
 
+// An object on the accessibility bus: the connection's unique name and the
+// object's path, the pair the bus's events carry.
+struct BusObject {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const BusObject &object) {
+    argument.beginStructure();
+    argument << object.service << object.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, BusObject &object) {
+    argument.beginStructure();
+    argument >> object.service >> object.path;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+} // namespace ui
+
+Q_DECLARE_METATYPE(ui::BusObject)
+
+namespace ui {
+namespace {
+
+// The connection Qt's bridge opens to the accessibility bus, by the name it
+// gives it (QAtSpiDBusConnection::connectA11yBus), and the paths under which
+// it serves each object (AtSpiAdaptor::pathForInterface).
+constexpr const char *kBridgeConnection = "a11y";
+constexpr const char *kObjectPaths = "/org/a11y/atspi/accessible/";
+constexpr const char *kRootPath = "/org/a11y/atspi/accessible/root";
+constexpr const char *kObjectEvents = "org.a11y.atspi.Event.Object";
+
+QString pathOf(QObject *object) {
+    QAccessibleInterface *iface = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+    if (!iface || !iface->isValid())
+        return {};
+    if (iface->role() == QAccessible::Application)
+        return QString::fromLatin1(kRootPath);
+    return QString::fromLatin1(kObjectPaths) + QString::number(QAccessible::uniqueId(iface));
+}
+
+// Sends one object event as the bridge does: its detail, two numbers, the
+// value, and the application it comes from.
+bool sendObjectEvent(const QString &path, const char *member, const QString &detail,
+                     const QVariant &value) {
+    if (path.isEmpty() || !QAccessible::isActive())
+        return false;
+    QDBusConnection bus(QString::fromLatin1(kBridgeConnection));
+    if (!bus.isConnected())
+        return false;
+    static const QMetaType registered = qDBusRegisterMetaType<BusObject>();
+    Q_UNUSED(registered);
+    QDBusMessage event = QDBusMessage::createSignal(path, QString::fromLatin1(kObjectEvents),
+                                                    QString::fromLatin1(member));
+    const BusObject application{bus.baseService(), QDBusObjectPath(kRootPath)};
+    event.setArguments(
+        {detail, 0, 0, QVariant::fromValue(QDBusVariant(value)), QVariant::fromValue(application)});
+    return bus.send(event);
+}
+
 } // namespace
 
 QStyle *withMenuArrowMend(QStyle *style) {
@@ -102,6 +174,21 @@ void mendFocusWindowConnections() {
     auto *mend = new QObject(qApp);
     mend->setObjectName(kFocusMendName);
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, mend, keepOneFocusConnection);
+}
+
+bool tellActiveDescendant(QObject *source, QObject *child) {
+    const QString childPath = pathOf(child);
+    if (childPath.isEmpty())
+        return false;
+    QDBusConnection bus(QString::fromLatin1(kBridgeConnection));
+    const BusObject active{bus.baseService(), QDBusObjectPath(childPath)};
+    return sendObjectEvent(pathOf(source), "ActiveDescendantChanged", QString(),
+                           QVariant::fromValue(active));
+}
+
+bool tellNameChange(QObject *object, const QString &name) {
+    return sendObjectEvent(pathOf(object), "PropertyChange", QStringLiteral("accessible-name"),
+                           name);
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "reader_view.h"
 
+#include "qt_workarounds.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -7,10 +9,59 @@ namespace ui {
 
 namespace {
 
-class AnnouncerAccessible : public QAccessibleWidget {
+// Read-only text with its caret at the start and no selection.
+class PageReaderAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit AnnouncerAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::Notification) {}
+    explicit PageReaderAccessible(PageReader *reader)
+        : QAccessibleWidget(reader, QAccessible::Client) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text which) const override {
+        if (which == QAccessible::Name)
+            return reader()->caption();
+        if (which == QAccessible::Description)
+            return reader()->where();
+        return QAccessibleWidget::text(which);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.focused = true;
+        state.readOnly = true;
+        state.multiLine = true;
+        return state;
+    }
+
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = reader()->text();
+        startOffset = qBound(0, startOffset, int(all.size()));
+        endOffset = qBound(startOffset, endOffset, int(all.size()));
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(reader()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    PageReader *reader() const { return static_cast<PageReader *>(widget()); }
 };
 
 class MapPictureAccessible : public QAccessibleWidget {
@@ -49,9 +100,9 @@ private:
 };
 
 QAccessibleInterface *readerInterface(const QString &className, QObject *object) {
-    if (className == QLatin1String(PageAnnouncer::staticMetaObject.className()))
-        if (auto *widget = qobject_cast<PageAnnouncer *>(object))
-            return new AnnouncerAccessible(widget);
+    if (className == QLatin1String(PageReader::staticMetaObject.className()))
+        if (auto *widget = qobject_cast<PageReader *>(object))
+            return new PageReaderAccessible(widget);
     if (className == QLatin1String(MapPicture::staticMetaObject.className()))
         if (auto *widget = qobject_cast<MapPicture *>(object))
             return new MapPictureAccessible(widget);
@@ -72,24 +123,43 @@ void installReaderInterfaces() {
     QAccessible::installFactory(readerInterface);
 }
 
-PageAnnouncer::PageAnnouncer(QWidget *parent) : QWidget(parent) {
-    setObjectName("PageAnnouncer");
+PageReader::PageReader(QWidget *window) : QWidget(window) {
+    setObjectName("PageReader");
     quietSurface(this);
-    // No area: showing and hiding it repaints nothing.
+    // No area, and nothing drawn: shown, it changes nothing on the screen.
     setGeometry(0, 0, 0, 0);
-    hide();
-    m_hide.setSingleShot(true);
-    m_hide.setInterval(kShownMs);
-    connect(&m_hide, &QTimer::timeout, this, &QWidget::hide);
 }
 
-void PageAnnouncer::announce(const QString &words) {
-    // A screen reader speaks a notification as it is shown: one still up is
-    // shown again with the new words.
-    hide();
-    setAccessibleName(words);
-    show();
-    m_hide.start();
+void PageReader::setPage(const QString &caption, const QStringList &lines, const QString &where) {
+    m_caption = caption;
+    m_lines = lines;
+    m_where = where;
+}
+
+QString PageReader::text() const {
+    return (QStringList(m_caption) + m_lines).join(u'\n');
+}
+
+void PageReader::announce(QObject *source) {
+    if (tellActiveDescendant(source, this))
+        tellLines();
+}
+
+void PageReader::readAgain() {
+    if (tellNameChange(this, m_caption))
+        tellLines();
+}
+
+void PageReader::tellLines() {
+    // Each line as a name of its own: the reader speaks every new name of the
+    // object it is on as an utterance of its own. Then the bridge's own name
+    // change, which carries no name: the reader says nothing of it, and asks
+    // the caption again.
+    for (const QString &line : m_lines)
+        if (!line.trimmed().isEmpty())
+            tellNameChange(this, line);
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 MapPicture::MapPicture(QWidget *parent) : QWidget(parent) {

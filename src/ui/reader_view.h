@@ -1,28 +1,45 @@
 #pragma once
 
 #include <QGroupBox>
-#include <QTimer>
+#include <QStringList>
 #include <QWidget>
 
 // What a screen reader gets of the main window beyond its plain controls. None
 // of these draws anything, takes the keyboard focus or takes a mouse event.
 namespace ui {
 
-// Tells a screen reader of a new page without a key: a notification, shown
-// for a moment with the page's words as its name, then hidden again so that
-// it stays out of a review of the window.
-class PageAnnouncer : public QWidget {
+// The page on show as a screen reader reads it, in one object of the main
+// window that draws nothing and never takes the keyboard focus: named by its
+// caption, described by where the player is, with the caption and the page's
+// lines as its text (say all reads them a line at a time). It reports itself
+// focused, so that the reader goes to it when told, and speaks each line as a
+// unit of its own.
+class PageReader : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PageAnnouncer(QWidget *parent);
+    explicit PageReader(QWidget *window);
 
-    void announce(const QString &words);
-    // How long each announcement stays up.
-    static constexpr int kShownMs = 1000;
+    // The page on show: its caption, its lines, and where it stands among the pages.
+    void setPage(const QString &caption, const QStringList &lines, const QString &where);
+    QString caption() const { return m_caption; }
+    QString where() const { return m_where; }
+    // The caption, then each line, one a line.
+    QString text() const;
+
+    // Hands the reader's attention to the page, from source (an object the
+    // reader is not on, so that what it is saying stops; the window at start,
+    // so that it finishes the window's name first), then its lines.
+    void announce(QObject *source);
+    // The page again: its caption, then its lines.
+    void readAgain();
 
 private:
-    QTimer m_hide;
+    void tellLines();
+
+    QString m_caption;
+    QStringList m_lines;
+    QString m_where;
 };
 
 // The map picture as a screen reader reads it: one picture, always shown,

@@ -1,10 +1,17 @@
 #!/usr/bin/python3
 """The guide under a real screen reader: Orca with its default settings, as a
-blind player meets it, keyboard only, under openbox. Each new page is spoken
-without a further key; flat review reads the page text in the lines the screen
-shows; the warning box is spoken as it opens; nothing is said when a choice
-changes nothing. What Orca said is printed, to be read beside the screen."""
+blind player meets it, keyboard only, under openbox, speaking through a
+synthesizer that takes espeak-ng's time. The introduction follows the window's
+name at start; each new page is heard at once after the key, its caption
+first, then each of its lines as an utterance of its own; say all reads the
+page from its caption a line at a time, Where am I names it and where it
+stands, F5 reads it again; flat review reads the page text in the lines the
+screen shows; the warning box is spoken as it opens; nothing is said twice,
+and nothing when a choice or a menu changes nothing. What Orca said is printed,
+with the delay from the key to the page's first words, to be read beside the
+screen."""
 
+import re
 import shutil
 import sys
 import time
@@ -13,7 +20,7 @@ from Xlib import X
 
 from harness import (Desktop, Failure, check, main, menu_bar_height, processes_with, skip_row,
                      wait_for_main)
-from orca_session import Orca
+from orca_session import Orca, espeak_time
 
 # Where the page text lies in the client area, and the height of its lines:
 # the window's 8-point interface font.
@@ -23,8 +30,24 @@ LINE_PITCH = 13
 # lines: on one review line with them, or on a line of its own between them.
 LEGEND = ("Shop marker Shops", "Treasure marker Treasure", "Entrance marker Enterance",
           "Exit marker Exit")
-# Within this long of the last key, a page must be heard.
-SPOKEN_WITHIN = 3.0
+# Within this long of the last key, a page's first words must be heard.
+SPOKEN_WITHIN = 0.5
+# The test's synthesizer speaks within this share of espeak-ng's own time.
+RATE_MATCH = 0.05
+# What the window says of itself as it becomes active, and its help.
+WINDOW_NAME = "Quorvane Strategy Guide frame."
+HELP = "F5 reads the page again."
+# Each page as the screen reader tells it: its caption, where it stands, and
+# the first words of each of its lines.
+INTRO = ("Map", "Goto to, page 1 of 8", ["Hi there, and welcome"])
+CHAPTER_2 = ("The Cave", "Goto to, page 3 of 8", ["Get to level 3 or higher"])
+CHAPTER_4 = ("Into Kethmoor", "Goto to, page 6 of 8", ["You've made it to Kethmoor"])
+FINAL = ("Morvax's Ambition", "Goto to, page 8 of 8",
+         ["Woooooooooah!", "He's resistant", "Morvax really"])
+LEVELS = ("Map", "Cheats, Quick gain levels", ["Do this just before you enter a battle"])
+ORIN = ("Map", "Cheats, Orin", ["While the message"] + [f"{n}->GAME({g})" for n, g in (
+    (1, 17), (1, 19), (1, 21), (1, 23), (10, 18), (20, 20), (30, 22), (40, 24))]
+        + ["Notice that the"])
 
 
 def screen_lines(d, window):
@@ -45,31 +68,96 @@ def screen_lines(d, window):
     return lowest // LINE_PITCH + 1
 
 
-def announced(orca, since, first_words, what):
-    """The notification that says the page, heard within SPOKEN_WITHIN of the
-    mark; its words."""
-    heard = orca.wait_for(lambda u: u.words.startswith("notification ")
-                          and first_words in u.words, SPOKEN_WITHIN + 2, what, since)
-    delay = heard.when - orca.key_time
-    check(delay <= SPOKEN_WITHIN, f"{what} came {delay:.2f} s after the key")
-    print(f"  {what}, {delay:.2f} s after the last key: {heard.words!r}")
-    return heard.words
+def words(text):
+    """The words of a text, as the synthesizer gets them, without the names of
+    its signs: letters and digits, lower case."""
+    return re.findall(r"[a-z0-9']+", text.lower())
+
+
+def says(utterance, line):
+    """Whether the utterance is the line: its words in order at its start,
+    with any sign names between them."""
+    heard, wanted = words(utterance.words), words(line)
+    at = 0
+    for word in heard:
+        if at < len(wanted) and word == wanted[at]:
+            at += 1
+    return bool(wanted) and at == len(wanted) and heard[:1] == wanted[:1]
+
+
+# The keys the test types, as Orca names them when it echoes them.
+KEY_ECHOES = {"left alt", "left shift", "left control", "e", "o", "2", "4", "f", "c", "u", "a", "n",
+              "return", "f5", "f10", "escape", "plus", "enter", "insert", "home", "page up"}
+
+
+def is_key_echo(utterance):
+    """Orca's echo of a key: the key's name, as it says it on the press."""
+    return utterance.words.strip().lower() in KEY_ECHOES
+
+
+def spoken(orca, since):
+    return [u for u in orca.said(since) if not is_key_echo(u)]
+
+
+def page_told(orca, since, page, what, after_key=True, window_first=False):
+    """The page told: its caption first, heard within SPOKEN_WITHIN of the last
+    key, with nothing but the key's echo before it (and the window's name and
+    help, cut short, as a window becomes active again with window_first); then
+    where it stands; then each line, an utterance of its own, spoken whole.
+    Returns the utterances."""
+    caption, where, lines = page
+    window = (WINDOW_NAME, HELP) if window_first else ()
+    first = orca.wait_for(lambda u: not is_key_echo(u) and u.words not in window, 10,
+                          f"{what}: the caption", since)
+    before = [u for u in spoken(orca, since) if u.when < first.when]
+    print(f"    before it: {[(u.words, 'cut' if u.cut else 'whole') for u in before]}")
+    check(all(u.words in window and u.cut for u in before), f"{what}: said before it {before}")
+    if after_key:
+        delay = first.when - orca.key_time
+        print(f"  {what}: {delay:.2f} s after the key, {first.words!r}")
+        check(delay <= SPOKEN_WITHIN, f"{what} came {delay:.2f} s after the key")
+    check(words(first.words) == words(caption), f"{what}: first {first.words!r}, not {caption!r}")
+    orca.wait_for(lambda u: says(u, lines[-1]), 60, f"{what}: its last line", since)
+    told = spoken(orca, since)
+    told = told[next(i for i, u in enumerate(told) if u.when == first.when):]
+    told = told[:next(i for i, u in enumerate(told) if says(u, lines[-1])) + 1]
+    print(f"    then {[u.words for u in told[1:]]}")
+    check(says(told[1], where), f"{what}: {told[1].words!r}, not where it stands ({where!r})")
+    body = told[2:]
+    check(len(body) == len(lines) and all(says(u, line) for u, line in zip(body, lines)),
+          f"{what}: the lines as heard {[u.words for u in body]}, as shown {lines}")
+    check(not any(u.cut for u in told[:-1]), f"{what}: cut short: {[u for u in told if u.cut]}")
+    return told
+
+
+def hush(orca):
+    """Stops the speech as a player does, with a modifier key, and waits for silence."""
+    orca.type("Control_L")
+    orca.quiet(0.5)
+
+
+def said_once(orca, since, what):
+    """Nothing since the mark said twice."""
+    said = [u.words for u in spoken(orca, since)]
+    twice = {w for w in said if said.count(w) > 1}
+    check(not twice, f"{what}: said twice {twice} in {said}")
 
 
 def review_page(orca, first_words, last_words):
     """Flat review from the top of the window, line by line, until the line with
     last_words. Returns what it read of the page text, from the line with
     first_words on, and every review line it read on the way."""
-    orca.quiet(0.5)
+    hush(orca)
     since = orca.mark()
     orca.type(("KP_Insert", "KP_Home"))  # to the top of the window
-    orca.quiet(0.5)
+    orca.settled(0.5)
     lines, everything = [], []
     for _ in range(40):
         mark = orca.mark()
         orca.type("KP_Page_Up")  # the next line
         orca.wait_for(lambda u: True, 5, f"the review line after {lines[-1:]}", mark)
-        orca.quiet(0.3)
+        # Each line is heard as it starts; the next key cuts it short.
+        orca.settled(0.3)
         said = " ".join(u.words for u in orca.said(mark))
         everything.append(said)
         for entry in LEGEND:
@@ -82,27 +170,90 @@ def review_page(orca, first_words, last_words):
 
 
 def nothing_announced(orca, since, duration, what):
-    time.sleep(duration)  # the time in which a notification would have come
-    said = [u for u in orca.said(since) if u.words.startswith("notification")]
+    time.sleep(duration)  # the time in which the page would have come
+    said = spoken(orca, since)
     check(not said, f"{what}: {said}")
 
 
 def e2e_orca(executable):
     if not shutil.which("orca") or not shutil.which("speech-dispatcher"):
         return skip_row("orca or speech-dispatcher is not installed")
+    if not shutil.which("espeak-ng"):
+        return skip_row("espeak-ng is not installed")
     with Desktop(a11y=True) as d:
         home = d.home
-        with Orca(d) as orca:
+        with Orca(d, timed=True) as orca:
+            mark = orca.mark()
             app = d.launch(executable)
             window = wait_for_main(d, app)
             d.focus(window)
-            orca.quiet(1.0)
+
+            print("At start: the window's name, then the introduction, once")
+            name = orca.wait_for(lambda u: u.words == WINDOW_NAME, 20, "the window's name", mark)
+            # Its description follows: the help.
+            after = next(i for i, u in enumerate(orca.said()) if u.when == name.when) + 1
+            help_ = orca.wait_for(lambda u: True, 10, "the window's help", after)
+            check(help_.words == HELP, f"after the window's name: {help_.words!r}")
+            page_told(orca, after + 1, INTRO, "the introduction", after_key=False)
+            hush(orca)
+            # Read again once all is said: each utterance with its end.
+            help_, *told = orca.said(after)
+            check(help_.end is not None and told[0].when >= help_.end,
+                  "the introduction cut the window's name and help")
+            print(f"  {told[0].when - help_.end:.2f} s after the window's name and help")
+            check(told[0].when - help_.end <= SPOKEN_WITHIN, "the introduction waited")
+            said_once(orca, mark, "at start")
+            # The synthesizer took espeak-ng's time for where the page stands.
+            real = espeak_time(told[1].words, d.tmp)
+            took = told[1].end - told[1].when
+            print(f"  {told[1].words!r} in {took:.2f} s, espeak-ng {real:.2f} s")
+            check(abs(took / real - 1) <= RATE_MATCH,
+                  f"{took:.2f} s against espeak-ng's {real:.2f} s")
 
             print("Chapter 2, from the menu bar (Alt+E, O, 2):")
             mark = orca.mark()
             orca.type(("Alt_L", "e"), "o", "2")
-            words = announced(orca, mark, "Get to level 3 or higher", "Chapter 2")
-            check(words.startswith("notification The Cave"), f"the caption first: {words!r}")
+            page_told(orca, mark, CHAPTER_2, "chapter 2")
+            hush(orca)
+            check(not [u for u in orca.said(mark) if "checked" in u.words],
+                  f"the item's state was spoken: {orca.said(mark)}")
+            said_once(orca, mark, "chapter 2")
+
+            print("Say all (KP_Add): the caption, then each line")
+            mark = orca.mark()
+            orca.type("KP_Add")
+            orca.wait_for(lambda u: "magic spell learned." in u.words, 60, "the page's end", mark)
+            read = [u.words.strip() for u in spoken(orca, mark)]
+            print(f"  {read}")
+            check(read[:1] == ["The Cave"] and says(spoken(orca, mark)[1], "Get to level 3"),
+                  f"say all read {read}")
+            orca.quiet(0.5, timeout=60)
+
+            print("Where am I (KP_Enter): the caption and where it stands")
+            mark = orca.mark()
+            orca.type("KP_Enter")
+            where = orca.wait_for(lambda u: not is_key_echo(u), 10, "Where am I", mark)
+            print(f"  {where.words!r}")
+            check(words(where.words) == words(f"{CHAPTER_2[0]} {CHAPTER_2[1]}"),
+                  f"Where am I: {where.words!r}")
+            hush(orca)
+
+            print("The page again (F5):")
+            mark = orca.mark()
+            orca.type("F5")
+            first = orca.wait_for(lambda u: not is_key_echo(u), 10, "the page again", mark)
+            print(f"  {first.when - orca.key_time:.2f} s after the key: {first.words!r}")
+            check(words(first.words) == words("The Cave"), f"again: {first.words!r}")
+            check(first.when - orca.key_time <= SPOKEN_WITHIN, "the page again came late")
+            orca.wait_for(lambda u: says(u, CHAPTER_2[2][-1]), 20, "the page's text again", mark)
+            hush(orca)
+
+            print("The Edit menu opened and closed: nothing changes, nothing is read")
+            orca.type(("Alt_L", "e"))
+            orca.quiet(0.5, timeout=30)
+            mark = orca.mark()
+            orca.type("Escape", "Escape")
+            nothing_announced(orca, mark, 2.0, "said on a menu's close")
 
             shown = screen_lines(d, window)
             review, everything = review_page(orca, "Get to level 3", "magic spell learned.")
@@ -115,12 +266,18 @@ def e2e_orca(executable):
             check("The Cave colon: map of chapter 2" in everything,
                   f"no map picture in the review: {everything}")
 
-            print("The final chapter (Alt+E, O, F):")
+            print("Chapter 4 (Alt+E, O, 4), heard to its end: each utterance once")
+            mark = orca.mark()
+            orca.type(("Alt_L", "e"), "o", "4")
+            page_told(orca, mark, CHAPTER_4, "chapter 4")
+            orca.quiet(1.0, timeout=30)
+            said_once(orca, mark, "chapter 4")
+
+            print("The final chapter (Alt+E, O, F): three paragraphs, three lines")
             mark = orca.mark()
             orca.type(("Alt_L", "e"), "o", "f")
-            words = announced(orca, mark, "Woooooooooah!", "the final chapter")
-            check(words.startswith("notification Morvax's Ambition"), words)
-            check("Enjoy tormenting Morvax" in words, f"not the whole text: {words!r}")
+            page_told(orca, mark, FINAL, "the final chapter")
+            hush(orca)
             shown = screen_lines(d, window)
             review, everything = review_page(orca, "Woooooooooah!", "found power!")
             print(f"  flat review, {len(review)} lines; the screen shows {shown}")
@@ -136,23 +293,37 @@ def e2e_orca(executable):
             mark = orca.mark()
             orca.type(("Alt_L", "c"), "u")
             box = orca.wait_for(lambda u: u.words == "alert Cheater!", 5, "the box", mark)
-            orca.wait_for(lambda u: u.words == "Yes push button.", 5, "its Yes button", mark)
+            orca.wait_for(lambda u: u.words == "Yes push button.", 10, "its Yes button", mark)
             prompt = [u.words for u in orca.said(mark) if "Are you sure" in u.words]
             check(prompt == ["Are you sure you want to cheat? Fine! spoil the fun!"],
                   f"the prompt as spoken: {prompt}")
             print(f"  the box: {[u.words for u in orca.said(mark) if u.when >= box.when]}")
             mark = orca.mark()
             orca.type("Return")
-            announced(orca, mark, "Do this just before you enter a battle", "the levels page")
+            page_told(orca, mark, LEVELS, "the levels page", window_first=True)
+            hush(orca)
 
             print("Chapter 2 from the context menu (Shift+F10, 2), then Orin (Alt+C, A, N):")
             mark = orca.mark()
             orca.type(("Shift_L", "F10"), "2")
-            announced(orca, mark, "Get to level 3 or higher", "chapter 2 again")
+            page_told(orca, mark, CHAPTER_2, "chapter 2, context menu")
+            hush(orca)
             mark = orca.mark()
             orca.type(("Alt_L", "c"), "a", "n")
-            words = announced(orca, mark, "While the message", "the Orin page")
-            check(words.startswith("notification Map"), words)
+            page_told(orca, mark, ORIN, "the Orin page")
+            hush(orca)
+            said_once(orca, mark, "the Orin page")
+
+            print("Say all on Orin's page: each line of the list on its own")
+            mark = orca.mark()
+            orca.type("KP_Add")
+            orca.wait_for(lambda u: says(u, ORIN[2][-2]), 90, "the list's last line", mark)
+            read = spoken(orca, mark)
+            print(f"  {[u.words for u in read]}")
+            for line in ORIN[2][1:-1]:
+                check(sum(says(u, line) for u in read) == 1, f"say all: {line!r} in {read}")
+            hush(orca)
+
             shown = screen_lines(d, window)
             review, everything = review_page(orca, "While the message", "the key 1.")
             print(f"  flat review, {len(review)} lines; the screen shows {shown}:")
@@ -170,7 +341,7 @@ def e2e_orca(executable):
             print("Orin again: nothing changes, nothing is said")
             mark = orca.mark()
             orca.type(("Alt_L", "c"), "a", "n")
-            nothing_announced(orca, mark, 2.0, "a notification for an unchanged page")
+            nothing_announced(orca, mark, 2.0, "said for an unchanged page")
 
             d.close_request(window)
             check(app.wait_exit(20) == 0, f"exit status {app.proc.returncode}:\n{app.output()}")

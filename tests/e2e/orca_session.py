@@ -3,7 +3,8 @@
 Orca runs in a private HOME whose settings say it has started before, with its
 default settings otherwise. It speaks through a speech-dispatcher of the test's
 own, whose one output module writes each utterance to a file instead of a sound
-card. Every process started here belongs to the desktop and ends with it.
+card, and may take as long over it as espeak-ng would. Every process started
+here belongs to the desktop and ends with it.
 
 Orca allows one instance per user on the machine: a second one ends at once.
 Within one suite CTest runs these tests one at a time; across suites (two build
@@ -16,7 +17,9 @@ import json
 import os
 import shutil
 import stat
+import subprocess
 import time
+import wave
 
 from Xlib import X
 from Xlib.ext import xtest
@@ -29,9 +32,42 @@ KEY_GAP = 0.15
 
 UTTERANCE_END = "\x1e"
 
-SAY = """#!/bin/sh
-printf '%s %s\\036' "$(date +%s.%N)" "$1" >> "{log}"
+# Orca's default rate, as speech-dispatcher hands it to espeak-ng: words a minute.
+ESPEAK_RATE = 176
+
+# The output module's synthesizer: records the start of each utterance, speaks
+# for as long as espeak-ng takes to say it at Orca's rate (the length of the
+# sound espeak-ng writes for it) when timed, at once otherwise, and records its
+# end. speech-dispatcher waits for the process as for a synthesizer; a cancel
+# or a more urgent message kills its process group, and an utterance without
+# an end was cut.
+SAY = """#!/usr/bin/python3 -S
+import os, subprocess, sys, time
+start = time.time()
+words = sys.argv[1]
+key = "%d.%d" % (os.getpid(), int(start * 1e6))
+def record(text):
+    with open({log!r}, "a", encoding="utf-8") as log:
+        log.write(text + "\\x1e")
+record("S %s %.6f %s" % (key, start, words))
+if {timed!r}:
+    sound = subprocess.run(["espeak-ng", "-s", "{rate}", "--stdout", words],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    # 16-bit mono samples at 22050 Hz after a 44-byte header.
+    time.sleep(max(0.0, start + max(0, len(sound) - 44) / 2 / 22050 - time.time()))
+record("E %s %.6f" % (key, time.time()))
 """
+
+
+def espeak_time(words, scratch):
+    """How long espeak-ng takes to say the words at Orca's default rate: the
+    length of the sound it writes."""
+    out = os.path.join(scratch, "espeak.wav")
+    subprocess.run(["espeak-ng", "-s", str(ESPEAK_RATE), "-w", out, words], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with wave.open(out) as heard:
+        return heard.getnframes() / heard.getframerate()
+
 
 SPEECHD_CONF = """AudioOutputMethod "libao"
 LogLevel 3
@@ -58,18 +94,26 @@ AddVoice "en" "MALE1" "x"
 
 
 class Utterance:
+    """One utterance as the synthesizer had it: its start, and its end unless
+    it is still speaking or was cut."""
+
     def __init__(self, when, words):
         self.when, self.words = when, words
+        self.end = None
+        self.cut = False
 
     def __repr__(self):
         return repr(self.words)
 
 
 class Orca:
-    """Orca on the desktop d, which must run the accessibility bus (a11y=True)."""
+    """Orca on the desktop d, which must run the accessibility bus (a11y=True).
+    timed: the synthesizer takes espeak-ng's speaking time (espeak-ng must be
+    installed), so that speech queues as it does for a player."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, timed=False):
         self.d = desktop
+        self.timed = timed
         self.log = os.path.join(desktop.tmp, "speech.log")
         self.keyboard = None
         self.key_time = None  # when the last key went down
@@ -96,7 +140,7 @@ class Orca:
         open(self.log, "w").close()
         say = os.path.join(d.tmp, "say.sh")
         with open(say, "w") as f:
-            f.write(SAY.format(log=self.log))
+            f.write(SAY.format(log=self.log, rate=ESPEAK_RATE, timed=self.timed))
         os.chmod(say, stat.S_IRWXU)
         with open(os.path.join(conf, "speechd.conf"), "w") as f:
             f.write(SPEECHD_CONF.format(logdir=d.tmp))
@@ -154,18 +198,28 @@ class Orca:
 
     def said(self, since=0):
         """Every utterance from the mark since on (see mark)."""
+        return self._utterances()[since:]
+
+    def _utterances(self):
         with open(self.log, encoding="utf-8", errors="replace") as f:
             records = f.read().split(UTTERANCE_END)[:-1]
-        found = []
-        for record in records[since:]:
-            when, _, words = record.partition(" ")
-            found.append(Utterance(float(when), words))
+        found, by_key = [], {}
+        for record in records:
+            kind, key, rest = record.split(" ", 2)
+            if kind == "S":
+                when, _, words = rest.partition(" ")
+                by_key[key] = Utterance(float(when), words)
+                found.append(by_key[key])
+            else:
+                by_key[key].end = float(rest)
+        # One utterance at a time: one that never ended before the next began was cut.
+        for utterance, following in zip(found, found[1:]):
+            utterance.cut = utterance.end is None
         return found
 
     def mark(self):
         """A mark for said(): the number of utterances so far."""
-        with open(self.log, encoding="utf-8", errors="replace") as f:
-            return f.read().count(UTTERANCE_END)
+        return len(self._utterances())
 
     def wait_for(self, wanted, timeout, what, since):
         """The first utterance after the mark since that wanted(utterance) accepts."""
@@ -175,16 +229,35 @@ class Orca:
         except Failure as error:
             raise Failure(f"{error}; Orca said {self.said(since)}") from None
 
-    def quiet(self, duration=1.0, timeout=20):
-        """Waits until nothing more has been said for duration seconds."""
+    def speaking(self):
+        """Whether the synthesizer is speaking now."""
+        found = self._utterances()
+        return bool(found) and found[-1].end is None
+
+    def settled(self, duration, timeout=20):
+        """Waits until no new utterance has begun for duration seconds, though
+        the last may still be speaking."""
         deadline = time.monotonic() + timeout
         count, since = self.mark(), time.monotonic()
         while time.monotonic() - since < duration:
-            check(time.monotonic() < deadline, "Orca never fell quiet")
+            check(time.monotonic() < deadline, "Orca never stopped starting utterances")
             time.sleep(0.05)
             now = self.mark()
             if now != count:
                 count, since = now, time.monotonic()
+
+    def quiet(self, duration=1.0, timeout=30):
+        """Waits until the synthesizer has been silent for duration seconds."""
+        deadline = time.monotonic() + timeout
+        state, since = None, time.monotonic()
+        while True:
+            now = (self.mark(), self.speaking())
+            if now != state or now[1]:
+                state, since = now, time.monotonic()
+            elif time.monotonic() - since >= duration:
+                return
+            check(time.monotonic() < deadline, f"Orca never fell quiet: {self.said()[-3:]}")
+            time.sleep(0.05)
 
     # -- keys, as a person types them --------------------------------------------
 

@@ -255,58 +255,47 @@ private slots:
         QCOMPARE(start, 3);
     }
 
-    // Every page a choice changes is told at once, through a notification that
-    // comes and goes without showing; a choice that changes nothing says nothing.
-    void changesAreAnnounced() {
-        QWidget *announcer = f->control("PageAnnouncer");
-        QVERIFY(announcer);
-        QAccessibleInterface *notification = iface(announcer);
-        QCOMPARE(notification->role(), QAccessible::Notification);
-        QVERIFY(announcer->isHidden());
-        int shows = 0;
-        QString said;
-        ShowWatcher watcher(announcer, [&] {
-            ++shows;
-            said = notification->text(QAccessible::Name);
-        });
-
+    // The page object a screen reader is sent to: named by the caption,
+    // described by where the page stands, its text the caption and the page's
+    // lines; reported focused, though it never takes the keyboard focus, and
+    // nothing of it on the screen.
+    void pageReader_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("introduction") << "mnuIntro"
+                                      << "Goto to, page 1 of 8";
+        QTest::newRow("chapter 2") << "mnuChap2"
+                                   << "Goto to, page 3 of 8";
+        QTest::newRow("final chapter") << "mnuFinChap"
+                                       << "Goto to, page 8 of 8";
+        QTest::newRow("Orin's magic") << "mnuOrinMagic"
+                                      << "Cheats, Orin";
+    }
+    void pageReader() {
+        QFETCH(QString, item);
+        QFETCH(QString, where);
+        QWidget *reader = f->control("PageReader");
+        QVERIFY(reader);
+        QAccessibleInterface *page = iface(reader);
+        const QImage before = f->window()->grab().toImage();
+        f->answerCheats(true);
         f->item("mnuChap2")->trigger();
-        QCOMPARE(shows, 1);
-        QCOMPARE(said, "The Cave\n" + shownText());
-        QVERIFY(!notification->state().invisible);
-        f->item("mnuIntro")->trigger();
-        QCOMPARE(shows, 2);
-        QVERIFY(said.startsWith("Map\nHi there, and welcome"));
-        f->item("mnuIntro")->trigger();
-        QCOMPARE(shows, 2);
-        // Up for about a second, and nothing of it on the screen.
-        QElapsedTimer up;
-        up.start();
-        const QImage whileShown = f->window()->grab().toImage();
-        QTRY_VERIFY_WITH_TIMEOUT(announcer->isHidden(), 3000);
-        QVERIFY2(up.elapsed() > 500, qPrintable(QString::number(up.elapsed())));
-        QVERIFY(notification->state().invisible);
-        QCOMPARE(f->window()->grab().toImage(), whileShown);
-
-        // The box answered No changes nothing; then a cheat goes ahead, and a
-        // magic page keeps the map but not the words.
-        f->item("mnuChap2")->trigger();
-        f->answerCheats(false);
-        f->item("mnuOrinMagic")->trigger();
-        QCOMPARE(shows, 3);
-        f->item("mnuOrinMagic")->trigger();
-        QCOMPARE(shows, 4);
-        QVERIFY(said.startsWith("Map\nWhile the message"));
-        QVERIFY(said.endsWith("\n1->GAME(17)\n1->GAME(19)\n1->GAME(21)\n1->GAME(23)\n10->GAME(18)\n"
-                              "20->GAME(20)\n30->GAME(22)\n40->GAME(24)\n"
-                              "Notice that the ''->'' sign is found near the key 1."));
-        f->item("mnuOrinMagic")->trigger();
-        QCOMPARE(shows, 4);
-        f->item("mnuLevel")->trigger();
-        QCOMPARE(shows, 5);
-        QVERIFY(said.startsWith("Map\nDo this just before"));
-        QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
-        QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+        f->item(item.toLatin1())->trigger();
+        QCOMPARE(page->text(QAccessible::Name), f->caption());
+        QCOMPARE(page->text(QAccessible::Description), where);
+        QAccessibleTextInterface *reading = page->textInterface();
+        QVERIFY(reading);
+        QCOMPARE(reading->text(0, reading->characterCount()), f->caption() + "\n" + shownText());
+        QCOMPARE(reading->cursorPosition(), 0);
+        QVERIFY(page->state().focused);
+        QVERIFY(!page->state().invisible);
+        QCOMPARE(page->parent()->object(), f->window());
+        QCOMPARE(reader->size(), QSize(0, 0));
+        QCOMPARE(reader->focusPolicy(), Qt::NoFocus);
+        QVERIFY(reader->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        if (item == "mnuIntro")
+            QCOMPARE(f->window()->grab().toImage(), before);
     }
 
     // The menu items keep their captions, access keys, shortcut and states.
