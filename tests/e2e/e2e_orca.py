@@ -32,6 +32,10 @@ LEGEND = ("Shop marker Shops", "Treasure marker Treasure", "Entrance marker Ente
           "Exit marker Exit")
 # Within this long of the last key, a page's first words must be heard.
 SPOKEN_WITHIN = 0.5
+# The menu item a choosing key lands on may be spoken as Orca takes it in, just
+# before the page: the page cuts it so soon that its state, its last word, is
+# never heard.
+ITEM_HEARD_AT_MOST = 0.3
 # The test's synthesizer speaks within this share of espeak-ng's own time.
 RATE_MATCH = 0.05
 # What the window says of itself as it becomes active, and its help.
@@ -99,6 +103,19 @@ def spoken(orca, since):
     return [u for u in orca.said(since) if not is_key_echo(u)]
 
 
+def heard_for(utterances, utterance):
+    """How long an utterance was heard: to its end, or to the start of the one
+    that cut it."""
+    if utterance.end is not None:
+        return utterance.end - utterance.when
+    following = [u.when for u in utterances if u.when > utterance.when]
+    return (min(following) if following else time.time()) - utterance.when
+
+
+def cut_at_once(utterances, utterance):
+    return utterance.cut and heard_for(utterances, utterance) <= ITEM_HEARD_AT_MOST
+
+
 def page_told(orca, since, page, what, after_key=True, window_first=False):
     """The page told: its caption first, heard within SPOKEN_WITHIN of the last
     key, with nothing but the key's echo before it (and the window's name and
@@ -109,9 +126,11 @@ def page_told(orca, since, page, what, after_key=True, window_first=False):
     window = (WINDOW_NAME, HELP) if window_first else ()
     first = orca.wait_for(lambda u: not is_key_echo(u) and u.words not in window, 10,
                           f"{what}: the caption", since)
+    said = orca.said(since)
     before = [u for u in spoken(orca, since) if u.when < first.when]
     print(f"    before it: {[(u.words, 'cut' if u.cut else 'whole') for u in before]}")
-    check(all(u.words in window and u.cut for u in before), f"{what}: said before it {before}")
+    check(all((u.words in window and u.cut) or cut_at_once(said, u) for u in before),
+          f"{what}: said before it {before}")
     if after_key:
         delay = first.when - orca.key_time
         print(f"  {what}: {delay:.2f} s after the key, {first.words!r}")
@@ -215,8 +234,9 @@ def e2e_orca(executable):
             orca.type(("Alt_L", "e"), "o", "2")
             page_told(orca, mark, CHAPTER_2, "chapter 2")
             hush(orca)
-            check(not [u for u in orca.said(mark) if "checked" in u.words],
-                  f"the item's state was spoken: {orca.said(mark)}")
+            said = orca.said(mark)
+            check(not [u for u in said if "checked" in u.words and not cut_at_once(said, u)],
+                  f"the item's state was spoken: {said}")
             said_once(orca, mark, "chapter 2")
 
             print("Say all (KP_Add): the caption, then each line")
