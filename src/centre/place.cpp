@@ -146,31 +146,24 @@ bool askAndWaitForFrame(xcb_window_t id, xcb_window_t root, xcb_atom_t extents, 
     return true;
 }
 
-// WM_NORMAL_HINTS as ICCCM lays it out: 18 values, the flags first, the
-// position next and the window gravity last.
+// WM_NORMAL_HINTS as ICCCM lays it out: 18 values, the flags first and the
+// window gravity last.
 constexpr int kNormalHintsLength = 18;
 constexpr uint32_t kWinGravityFlag = 1u << 9;
 constexpr int kWinGravityIndex = 17;
 
-// Rewrites the window's WM_NORMAL_HINTS with the given window gravity, and the
-// given position where there is one, keeping the rest of what the toolkit
-// wrote. Returns the gravity they gave before; nothing where they are not set.
-std::optional<uint32_t> rewriteNormalHints(xcb_connection_t *c, xcb_window_t w, uint32_t gravity,
-                                           std::optional<QPoint> position = std::nullopt) {
+// Gives the window's WM_NORMAL_HINTS the given window gravity, keeping the
+// rest of what the toolkit wrote; nothing where they are not set. They stay so
+// once the window is framed: rewritten with the toolkit's gravity then, they
+// would have kwin take the client's position for the frame's once more.
+void setWinGravity(xcb_connection_t *c, xcb_window_t w, uint32_t gravity) {
     uint32_t hints[kNormalHintsLength] = {};
     if (!readCardinals(c, w, XCB_ATOM_WM_NORMAL_HINTS, hints, kNormalHintsLength))
-        return std::nullopt;
-    const uint32_t before =
-        hints[0] & kWinGravityFlag ? hints[kWinGravityIndex] : uint32_t(XCB_GRAVITY_NORTH_WEST);
+        return;
     hints[0] |= kWinGravityFlag;
     hints[kWinGravityIndex] = gravity;
-    if (position) {
-        hints[1] = static_cast<uint32_t>(position->x());
-        hints[2] = static_cast<uint32_t>(position->y());
-    }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, kNormalHintsLength, hints);
-    return before;
 }
 
 // The X screen a window was created on: with two X screens it need not be the
@@ -385,7 +378,6 @@ public:
                     readExtents(m_connection, m_id, m_extents);
                 if (!frame)
                     return;
-                framed();
                 const std::optional<OnServer> now =
                     onServer(m_window, *frame, m_connection, m_screen, m_id);
                 if (now && !within(*now))
@@ -471,24 +463,8 @@ private:
         if (!m_holding)
             return;
         m_holding = false;
-        m_gravityBefore = rewriteNormalHints(m_connection, m_id, XCB_GRAVITY_CENTER);
+        setWinGravity(m_connection, m_id, XCB_GRAVITY_CENTER);
         xcb_ungrab_server(m_connection);
-        xcb_flush(m_connection);
-    }
-
-    // Once framed, the hints take the toolkit's gravity back, and the client's
-    // position by it, so that what the toolkit and the window manager do with
-    // them later means what it did before.
-    void framed() {
-        if (!m_gravityBefore)
-            return;
-        Reply<xcb_translate_coordinates_reply_t> now(xcb_translate_coordinates_reply(
-            m_connection, xcb_translate_coordinates(m_connection, m_id, m_screen->root, 0, 0),
-            nullptr));
-        if (now)
-            rewriteNormalHints(m_connection, m_id, *m_gravityBefore,
-                               QPoint(now->dst_x, now->dst_y));
-        m_gravityBefore.reset();
         xcb_flush(m_connection);
     }
 
@@ -498,8 +474,7 @@ private:
     xcb_window_t m_id;
     xcb_atom_t m_extents;
     bool m_ending = false;
-    bool m_holding = false;                  // the server, from the show till the map
-    std::optional<uint32_t> m_gravityBefore; // the toolkit's, till the window is framed
+    bool m_holding = false; // the server, from the show till the map
 };
 
 } // namespace

@@ -354,6 +354,15 @@ def first_mapped_at(watch, frame_window, window, client):
     return shown and shown[1]
 
 
+CENTER_GRAVITY = 5
+
+
+def hint_gravity(d, window):
+    """The window gravity WM_NORMAL_HINTS gives; NorthWest (1) where none."""
+    hints = d.cardinals(window, "WM_NORMAL_HINTS")
+    return hints[17] if hints and len(hints) >= 18 and hints[0] & 512 else 1  # PWinGravity
+
+
 def position_hint(d, window):
     """The position WM_NORMAL_HINTS gives (user's or program's), or None."""
     hints = d.cardinals(window, "WM_NORMAL_HINTS")
@@ -603,9 +612,16 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{where}: the frame moved {moves_seen} time(s) once mapped, not "
                   f"{' or '.join(map(str, sorted(allowed)))}: "
                   f"to {positions}; all {watch.of(frame_window, 'move')}, mapped {mapped}")
-            check(position_hint(d, window) == (client.x, client.y),
-                  f"{where}: the main window's WM_NORMAL_HINTS give the position "
-                  f"{position_hint(d, window)}, not {(client.x, client.y)}")
+            # Centre gravity (kwin's) puts the frame's centre where the client's
+            # is at the position given: the client centred by its own size.
+            ax, ay, aw, ah = d.primary_area()
+            hinted = (client.x, client.y) if hint_gravity(d, window) != CENTER_GRAVITY else \
+                (ax + max(0, (aw - client.width) / 2), ay + max(0, (ah - client.height) / 2))
+            given = position_hint(d, window)
+            check(given is not None and abs(given[0] - hinted[0]) <= 1 and
+                  abs(given[1] - hinted[1]) <= 1,
+                  f"{where}: the main window's WM_NORMAL_HINTS give the position {given} "
+                  f"(gravity {hint_gravity(d, window)}), not {hinted}")
         finally:
             watch.close()
 
