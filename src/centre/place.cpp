@@ -146,6 +146,26 @@ bool askAndWaitForFrame(xcb_window_t id, xcb_window_t root, xcb_atom_t extents, 
     return true;
 }
 
+// WM_NORMAL_HINTS as ICCCM lays it out: 18 values, the flags first and the
+// window gravity last.
+constexpr int kNormalHintsLength = 18;
+constexpr uint32_t kWinGravityFlag = 1u << 9;
+constexpr int kWinGravityIndex = 17;
+
+// Gives the window's WM_NORMAL_HINTS the given window gravity, keeping the
+// rest of what the toolkit wrote; nothing where they are not set. They stay so
+// once the window is framed: rewritten with the toolkit's gravity then, they
+// would have kwin take the client's position for the frame's once more.
+void setWinGravity(xcb_connection_t *c, xcb_window_t w, uint32_t gravity) {
+    uint32_t hints[kNormalHintsLength] = {};
+    if (!readCardinals(c, w, XCB_ATOM_WM_NORMAL_HINTS, hints, kNormalHintsLength))
+        return;
+    hints[0] |= kWinGravityFlag;
+    hints[kWinGravityIndex] = gravity;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, kNormalHintsLength, hints);
+}
+
 // The X screen a window was created on: with two X screens it need not be the
 // first.
 const xcb_screen_t *screenOf(xcb_connection_t *c, xcb_window_t w) {
@@ -335,6 +355,7 @@ public:
             });
     }
     ~Follower() override {
+        mapped();
         if (QCoreApplication *app = QCoreApplication::instance())
             app->removeNativeEventFilter(this);
     }
@@ -382,6 +403,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        // Sent once the toolkit has mapped the native window.
+        if (watched == m_window && event->type() == QEvent::ShowToParent)
+            mapped();
         if (watched == m_window && event->type() == QEvent::Show && !m_ending) {
             // No frame where no window manager runs, or where it has not
             // reported one yet (one that frames the window on mapping).
@@ -406,6 +430,10 @@ protected:
                 if (native->geometry() != m_window->geometry())
                     native->setGeometry(m_window->geometry());
             }
+            if (windowManagerRuns(m_connection, m_screen->root) &&
+                !answersFrameRequests(m_connection, m_screen->root,
+                                      internAtom(m_connection, "_NET_REQUEST_FRAME_EXTENTS")))
+                centreByGravityAtMap();
             m_ending = true;
             QTimer::singleShot(kFollowAfterShowMs, this, &QObject::deleteLater);
         }
@@ -413,12 +441,40 @@ protected:
     }
 
 private:
+    // A window manager that neither answers nor lists the request for the
+    // frame (kwin) frames the window only once it maps it, and puts the frame
+    // where the hints put the client, whatever their gravity says of a
+    // position that is the client's: the client would show one title bar low
+    // and move just after. Centre gravity needs no frame: the client's centre
+    // is where the frame's goes, and the client is centred already. The
+    // toolkit writes the hints, its own gravity in them, just before it maps
+    // the window, with nothing of the program's in between: the server is
+    // held from the show event on, and the gravity rewritten once the toolkit
+    // has mapped, before the window manager, held till then, reads a thing.
+    void centreByGravityAtMap() {
+        xcb_grab_server(m_connection);
+        xcb_flush(m_connection);
+        m_holding = true;
+        // Let go however the show ends.
+        QTimer::singleShot(0, this, [this] { mapped(); });
+    }
+
+    void mapped() {
+        if (!m_holding)
+            return;
+        m_holding = false;
+        setWinGravity(m_connection, m_id, XCB_GRAVITY_CENTER);
+        xcb_ungrab_server(m_connection);
+        xcb_flush(m_connection);
+    }
+
     QPointer<QWidget> m_window;
     xcb_connection_t *m_connection;
     const xcb_screen_t *m_screen;
     xcb_window_t m_id;
     xcb_atom_t m_extents;
     bool m_ending = false;
+    bool m_holding = false; // the server, from the show till the map
 };
 
 } // namespace

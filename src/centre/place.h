@@ -18,7 +18,9 @@ namespace centre {
 // at once by its client area and moves to the centred position as soon as the
 // window manager reports the frame: before it shows where the answer comes
 // before the first map, once just after it shows where the window manager
-// reports the frame only on mapping (fluxbox, kwin). A frameless window, or
+// reports the frame only on mapping (fluxbox). One that does not list the
+// request (kwin) is given centre gravity in the window's size hints as it
+// maps, which centres the frame whatever its size. A frameless window, or
 // one with no window manager, is centred by its client area, which is then
 // its outer size.
 void centreOnScreen(QWidget *window);

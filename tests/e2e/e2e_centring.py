@@ -9,11 +9,12 @@ centred on the primary monitor within one device pixel (larger than it, its top-
 corner at the monitor's: the title bar stays on it). Every window carries its
 position in WM_NORMAL_HINTS before its first map, so a window manager that
 reports the frame before mapping maps the frame where it ends and never moves
-it; one that reports the frame only on mapping (fluxbox, and kwin, which
-neither lists nor answers a request for the frame) sees the main window move
-once, just after it shows. Where a window first showed is read from the X
-server's own order of events: the first moment the frame and its client are
-both mapped and the frame covers the client (kwin maps a 1x1 frame at 0, 0 and
+it; so does kwin, which neither lists nor answers a request for the frame but
+follows the centre gravity the main window's hints carry as it maps; one that
+reports the frame only on mapping and places by the client's position
+(fluxbox) sees the main window move once, just after it shows. Where a window
+first showed is read from the X server's own order of events: the first moment
+the frame and its client are both mapped and the frame covers the client (kwin maps a 1x1 frame at 0, 0 and
 gives it its place and size just after). openbox runs twice: with Debian's
 <center>yes</center>, and with <center>no</center>, which puts a window that
 names no position at the top-left: there only the program's own placement
@@ -56,8 +57,8 @@ from harness import (MAIN_TITLE, SPLASH_SIZE, SPLASH_TITLE, WINDOW_MANAGERS, Des
 SCREENS = [(1024, 768), (800, 600)]
 NOCENTER = {"openbox_center": False}
 ROWS = [
-    # group, window manager, QT_SCALE_FACTOR, whether it reports the frame before
-    # mapping, the desktop's options
+    # group, window manager, QT_SCALE_FACTOR, whether the main window maps where
+    # it ends (the frame reported before mapping, or kwin), the desktop's options
     ("openbox", "openbox", "1", True, {}),
     ("openbox", "openbox", "2", True, {}),
     ("openbox-nocenter", "openbox", "1", True, NOCENTER),
@@ -78,9 +79,11 @@ ROWS = [
     ("mutter", "mutter", "2", True, {"screens": SCREENS[:1]}),
     ("xfwm4", "xfwm4", "1", True, {}),
     ("xfwm4", "xfwm4", "2", True, {"screens": SCREENS[:1]}),
-    # KDE's window manager (X11, no compositing).
-    ("kwin", "kwin", "1", False, {}),
-    ("kwin", "kwin", "2", False, {}),
+    # KDE's window manager (X11, no compositing): it reports the frame only on
+    # mapping, but the main window's hints carry centre gravity as it maps, which
+    # kwin follows: it must map where it ends, as under those that report early.
+    ("kwin", "kwin", "1", True, {}),
+    ("kwin", "kwin", "2", True, {}),
     ("monitors", "openbox", "1", True, NOCENTER),
     ("monitors", "openbox", "2", True, NOCENTER),
     # Each monitor at a scale of its own (QT_SCREEN_SCALE_FACTORS, the toolkit's
@@ -314,10 +317,7 @@ def on_primary(d, outer):
 def allowed_moves(early, outer, d):
     """How often the main window's frame may move once mapped: never where the frame
     is known before mapping, once where it comes on mapping. openbox pulls a window
-    larger than the screen onto it as it maps it; the program puts it back, once.
-    Larger than the monitor, the frame's top-left corner is the client's, at the
-    monitor's corner, whatever the frame: kwin, which takes the client's position
-    for the frame's as it maps it, has nothing to move then."""
+    larger than the screen onto it as it maps it; the program puts it back, once."""
     _, _, width, height = d.primary_area()
     fits = outer[2] <= width and outer[3] <= height
     if not early:
@@ -352,6 +352,15 @@ def first_shown(watch, frame_window, window, client):
 def first_mapped_at(watch, frame_window, window, client):
     shown = first_shown(watch, frame_window, window, client)
     return shown and shown[1]
+
+
+CENTER_GRAVITY = 5
+
+
+def hint_gravity(d, window):
+    """The window gravity WM_NORMAL_HINTS gives; NorthWest (1) where none."""
+    hints = d.cardinals(window, "WM_NORMAL_HINTS")
+    return hints[17] if hints and len(hints) >= 18 and hints[0] & 512 else 1  # PWinGravity
 
 
 def position_hint(d, window):
@@ -603,15 +612,16 @@ def run_screen(executable, wm, scale, early, options, screen):
                   f"{where}: the frame moved {moves_seen} time(s) once mapped, not "
                   f"{' or '.join(map(str, sorted(allowed)))}: "
                   f"to {positions}; all {watch.of(frame_window, 'move')}, mapped {mapped}")
-            # kwin takes the position of a window it maps for its frame's: larger
-            # than the monitor, the window is never moved, and its hints keep the
-            # monitor's corner, where the frame is.
-            hinted = {(client.x, client.y)}
-            if wm == "kwin" and not moves_seen:
-                hinted.add(outer[:2])
-            check(position_hint(d, window) in hinted,
-                  f"{where}: the main window's WM_NORMAL_HINTS give the position "
-                  f"{position_hint(d, window)}, not {' or '.join(map(str, hinted))}")
+            # Centre gravity (kwin's) puts the frame's centre where the client's
+            # is at the position given: the client centred by its own size.
+            ax, ay, aw, ah = d.primary_area()
+            hinted = (client.x, client.y) if hint_gravity(d, window) != CENTER_GRAVITY else \
+                (ax + max(0, (aw - client.width) / 2), ay + max(0, (ah - client.height) / 2))
+            given = position_hint(d, window)
+            check(given is not None and abs(given[0] - hinted[0]) <= 1 and
+                  abs(given[1] - hinted[1]) <= 1,
+                  f"{where}: the main window's WM_NORMAL_HINTS give the position {given} "
+                  f"(gravity {hint_gravity(d, window)}), not {hinted}")
         finally:
             watch.close()
 
