@@ -1,5 +1,7 @@
 #include "page_text.h"
 
+#include "read_only_text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
@@ -31,7 +33,7 @@ namespace {
 // A read-only text with no caret and no selection. A plain label offers its
 // text only as its name; this one also offers it through the text interface,
 // with the place of every character on the screen.
-class PageTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class PageTextAccessible : public QAccessibleWidget, public ReadOnlyTextInterface {
 public:
     explicit PageTextAccessible(PageText *label)
         : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -94,21 +96,6 @@ public:
             return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
         const int at = lineAt(offset);
         return line(at < 0 ? -1 : at + 1, startOffset, endOffset);
-    }
-
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    int selectionCount() const override { return 0; }
-    void selection(int, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return {};
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "reader_view.h"
 
 #include "qt_workarounds.h"
+#include "read_only_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,7 +11,7 @@ namespace ui {
 namespace {
 
 // Read-only text with its caret at the start and no selection.
-class PageReaderAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class PageReaderAccessible : public QAccessibleWidget, public ReadOnlyTextInterface {
 public:
     explicit PageReaderAccessible(PageReader *reader)
         : QAccessibleWidget(reader, QAccessible::Client) {}
@@ -45,20 +46,6 @@ public:
     int characterCount() const override { return int(reader()->text().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    int selectionCount() const override { return 0; }
-    void selection(int, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return {};
-    }
 
 private:
     PageReader *reader() const { return static_cast<PageReader *>(widget()); }

@@ -338,42 +338,37 @@ class AnsweringOnceWaylandSocket(ClosingWaylandSocket):
             conn.recv(64)  # until the client hangs up
 
 
-def wayland_answering_once(starts):
-    """Only a Wayland display named, its compositor one that passes the guide's
-    check and then closes the toolkit's connection: starts times, all but the
-    last judged here, the last by the row."""
+def fake_compositor(fake_class, name, line, starts, lied):
+    """Only a Wayland display named, its socket a fake_class at name: starts
+    times, all but the last judged here (status 1 and line alone), the last by
+    the row; the fake lied once lied(fake, starts)."""
     def start(d, exe, env):
-        fake = AnsweringOnceWaylandSocket(os.path.join(d.runtime, "wayland-once"))
-        wayland = {**env, "DISPLAY": None, "WAYLAND_DISPLAY": "wayland-once"}
+        fake = fake_class(os.path.join(d.runtime, name))
+        wayland = {**env, "DISPLAY": None, "WAYLAND_DISPLAY": name}
         for n in range(starts - 1):
             app = d.launch(exe, env=wayland)
             status = app.wait_exit(15)
-            check(status == 1 and re.fullmatch(ONCE_LINE + r"\n", app.output()),
+            check(status == 1 and re.fullmatch(line() + r"\n", app.output()),
                   f"start {n + 1}: status {status}:\n{app.output()}")
         run = Run(d, d.launch(exe, env=wayland))
         run.cleanups.append(fake.close)
-        run.lied = lambda: fake.asked >= 2 * starts
+        run.lied = lambda: lied(fake, starts)
         return run
     return start
+
+
+def wayland_answering_once(starts):
+    """A compositor that passes the guide's check and then closes the
+    toolkit's connection."""
+    return fake_compositor(AnsweringOnceWaylandSocket, "wayland-once", lambda: ONCE_LINE, starts,
+                           lambda fake, n: fake.asked >= 2 * n)
 
 
 def closing_wayland_socket(starts):
-    """Only a Wayland display named, its socket one that accepts and closes:
-    starts times (the toolkit went on to its first window in some of them), all
-    but the last judged here, the last by the row."""
-    def start(d, exe, env):
-        fake = ClosingWaylandSocket(os.path.join(d.runtime, "wayland-closing"))
-        wayland = {**env, "DISPLAY": None, "WAYLAND_DISPLAY": "wayland-closing"}
-        for n in range(starts - 1):
-            app = d.launch(exe, env=wayland)
-            status = app.wait_exit(15)
-            check(status == 1 and re.fullmatch(CLOSING_LINE + r"\n", app.output()),
-                  f"start {n + 1}: status {status}:\n{app.output()}")
-        run = Run(d, d.launch(exe, env=wayland))
-        run.cleanups.append(fake.close)
-        run.lied = lambda: fake.accepted >= starts
-        return run
-    return start
+    """A socket that accepts and closes (the toolkit went on to its first
+    window in some of the starts before the guide's own check)."""
+    return fake_compositor(ClosingWaylandSocket, "wayland-closing", lambda: CLOSING_LINE, starts,
+                           lambda fake, n: fake.accepted >= n)
 
 
 def small_monitor(geometry, area):
