@@ -95,8 +95,8 @@ def e2e_screen_reader(executable):
         check(text is not None and text.startswith("Hi there, and welcome") and name == text,
               f"the page text reads {name!r} / {text!r} at start")
         roles = sorted({a.getRoleName() for a, _ in walk(window.frame)})
-        check(roles == ["filler", "frame", "image", "label", "menu bar", "menu item",
-                        "notification", "panel", "popup menu"], f"roles in the main window: {roles}")
+        check(roles == ["filler", "frame", "image", "label", "menu bar", "menu item", "panel",
+                        "popup menu"], f"roles in the main window: {roles}")
         check(window.label.description ==
               "A Discription of a currently selected map or and other...",
               f"the page text's description is {window.label.description!r}")
@@ -104,12 +104,16 @@ def e2e_screen_reader(executable):
         check("Ctrl+Q" in exit_item.queryAction().getKeyBinding(0),
               f"Exit's key binding reads {exit_item.queryAction().getKeyBinding(0)!r}")
 
-        # Tab moves the keyboard focus to nothing.
+        # Tab moves the keyboard focus to nothing. The page as the screen reader
+        # reads it (a filler named by the caption) says it is focused all along,
+        # so that the reader takes it in; no control does.
+        def focused():
+            return [(a.getRoleName(), a.name) for a, _ in walk(window.frame)
+                    if reader.has_state(a, reader.atspi.STATE_FOCUSED)
+                    and a.getRoleName() not in ("frame", "menu item", "menu")]
+        check(focused() == [("filler", "Map")], f"focused at start: {focused()}")
         d.keys("Tab", "Tab", "Tab")
-        focused = [a.name for a, _ in walk(window.frame)
-                   if reader.has_state(a, reader.atspi.STATE_FOCUSED)
-                   and a.getRoleName() not in ("frame", "menu item", "menu")]
-        check(not focused, f"Tab focused {focused}")
+        check(focused() == [("filler", "Map")], f"Tab focused {focused()}")
 
         before = caption
         for keys, caption, piece, picture, checked in PAGES:
