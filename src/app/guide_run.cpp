@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,8 +99,21 @@ public:
     HeldStandardError(const HeldStandardError &) = delete;
     HeldStandardError &operator=(const HeldStandardError &) = delete;
 
-    // Standard error given back, and what was held dropped.
-    void drop() { release(false); }
+    // Ends the process with line alone on standard error: the held error and
+    // this handler stay in place to the end, so that nothing another of the
+    // toolkit's threads says in the meantime follows the line.
+    [[noreturn]] void endWith(const std::string &line) {
+        // One line, though the toolkit's event thread may end it at once too.
+        static std::atomic<bool> ending{false};
+        if (ending.exchange(true))
+            for (;;)
+                pause();
+        const std::string text = terminal::oneLine(line) + '\n';
+        if (write(saved_ >= 0 ? saved_ : STDERR_FILENO, text.data(), text.size()) < 0) {
+            // nowhere left to say it
+        }
+        _exit(1);
+    }
 
 private:
     // What was held, and standard error given back; written out if replay.
@@ -139,13 +153,14 @@ private:
             self->previous_(type, context, message);
             return;
         }
+        const std::string identityLine = std::string(identity::executable) + ": ";
+        if (waylandGone)
+            self->endWith(identityLine + "the Wayland compositor at \"" + wayland_socket::path() +
+                          "\" closed the guide's connection as the guide started");
         const std::string held = self->release(false);
         const char *display = std::getenv("DISPLAY");
-        std::string line = std::string(identity::executable) + ": ";
-        if (waylandGone)
-            line += "the Wayland compositor at \"" + wayland_socket::path() +
-                    "\" closed the guide's connection as the guide started";
-        else if (held.find("Maximum number of clients reached") != std::string::npos)
+        std::string line = identityLine;
+        if (held.find("Maximum number of clients reached") != std::string::npos)
             line += std::string("the X server at \"") + (display ? display : "") +
                     "\" accepts no more clients: another client took the last one as the guide "
                     "started";
@@ -187,11 +202,10 @@ extern "C" Q_DECL_EXPORT int quorvane_guide_run(const QuorvaneStartUp *startUp) 
     std::optional<HeldStandardError> held(std::in_place);
     QApplication app(argc, args);
     if (const std::optional<std::string> problem = app::waylandConnectionProblem()) {
-        // The toolkit's warnings about the missing compositor go with it, and
-        // so does its teardown, which would write to the dead connection.
-        held->drop();
-        terminal::writeLine(std::string(identity::executable) + ": " + *problem);
-        _exit(1);
+        // The toolkit's warnings about the missing compositor go with the
+        // held error, and so does its teardown, which would write to the dead
+        // connection.
+        held->endWith(std::string(identity::executable) + ": " + *problem);
     }
     held.reset();
     if (const std::optional<std::string> problem = app::visualProblem()) {
